@@ -1,0 +1,4 @@
+#include "app/main_form.h"
+
+// Placeholder body: being written.
+void TfmMain::PutCodeOnClipboard() { }

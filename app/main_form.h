@@ -1,0 +1,194 @@
+// Lumiweft's main window, fmMain.
+//
+// How the pieces fit:
+//   edMain (the text) --> BuildColorSequence (gradient/) --> ComposePreviewFrame (preview/)
+//       --> the preview area, the band of the window between the two toolbar docks;
+//   "Copy to clipboard" --> BuildHtmlFragment, BuildClipboardDocument (export/) --> clipboard;
+//   FormCreate / SaveSettings <--> TRegIniFile (settings/): the settings and the colour schemes;
+//   AnimateWindow1 (animwnd/) turns minimize and restore into the window-system layer's commands.
+//
+// The form owns the whole state of the program (the fields below, its Color, its Font, its
+// ShowHint and the text of edMain). Every change that alters the picture ends in edMainChange,
+// the one routine that composes the preview and puts it on the window at once.
+//
+// The handlers are grouped by subject over several files: main_form.cpp (the window, menu,
+// docks, dialogs and options), main_preview.cpp (preview and blend-type selector),
+// main_export.cpp (clipboard), main_settings.cpp (loading, saving, schemes).
+#pragma once
+
+#include "gradient/gradient.h"
+#include "settings/schemes.h"
+
+#include <QFont>
+#include <QImage>
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QColorDialog;
+class QComboBox;
+class QFontDialog;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QToolButton;
+class TDock97;
+class TPaintBox;
+class TPreviewArea;
+class TShape;
+class TToolbar97;
+class TToolbarSep97;
+class TToolbarButton97;
+class TMainWindowAnimation;
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfmMain(QWidget *parent = nullptr);
+    ~TfmMain() override;
+
+    // --- Components, under their design names -------------------------------------------
+    TDock97 *Dock971 = nullptr; // top toolbar area
+    TDock97 *Dock972 = nullptr; // bottom toolbar area
+    TToolbar97 *Toolbar971 = nullptr; // "Settings"
+    QLineEdit *edMain = nullptr;
+    TToolbarButton97 *ToolbarButton971 = nullptr; // Copy to Clipboard
+    TToolbarSep97 *ToolbarSep977 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    TToolbarSep97 *ToolbarSep976 = nullptr;
+    TToolbarButton97 *ToolbarButton972 = nullptr; // Add to schemes
+    TToolbarButton97 *ToolbarButton973 = nullptr; // Remove from schemes
+    TToolbarButton97 *ToolbarButton974 = nullptr; // Save settings
+    TToolbarButton97 *ToolbarButton975 = nullptr; // Exit
+    TToolbar97 *Toolbar972 = nullptr; // "Color"
+    TShape *Shape1 = nullptr;
+    TToolbarSep97 *ToolbarSep971 = nullptr;
+    TShape *Shape2 = nullptr;
+    TToolbarSep97 *ToolbarSep972 = nullptr;
+    TShape *Shape3 = nullptr;
+    TToolbarSep97 *ToolbarSep973 = nullptr;
+    TShape *Shape4 = nullptr;
+    TToolbarSep97 *ToolbarSep974 = nullptr;
+    TPaintBox *PaintBox1 = nullptr;
+    TToolbarSep97 *ToolbarSep979 = nullptr;
+
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *Blend1 = nullptr; // "&Lumiweft"
+    QAction *Background1 = nullptr;
+    QAction *Font1 = nullptr;
+    QAction *Copytoclipboard1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *Exit1 = nullptr;
+    QMenu *Help1 = nullptr; // "&Help"
+    QAction *ShowTooltips1 = nullptr;
+    QAction *Confirmationsoff1 = nullptr;
+    QAction *SaveSettingsonExit1 = nullptr;
+    QAction *UselumiweftTag1 = nullptr;
+    QAction *Includefontsettings1 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *About1 = nullptr;
+
+    QColorDialog *ColorDialog = nullptr;
+    QFontDialog *FontDialog1 = nullptr;
+    std::unique_ptr<TMainWindowAnimation> AnimateWindow1;
+    QImage Icon1, Icon2, Icon3, Icon4, Icon5; // pictures of the five blend types
+
+    // The client area between the docks, where the preview shows (not a design component).
+    TPreviewArea *Preview = nullptr;
+
+    // --- State, in design order -----------------------------------------------------------
+    TColor FBackground = 0;
+    TColor FColor1 = 65280;
+    TColor FColor2 = 12632256;
+    TColor FColor3 = 16711680;
+    TColor FColor4 = 12632256;
+    TBlendType FBlendType = btTwoColor;
+    bool FConfirmationsOff = false;
+    bool FSaveOnExit = false;
+    TSchemeTable FSchemes;
+    bool FIncludeFont = false;
+    bool FUseTag = false;
+    bool FClosing = false;
+
+    // --- Properties of the form ----------------------------------------------------------
+    // Color: the preview's background, always set together with FBackground.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    // Font: the preview and export font only; it never restyles the menu or the toolbars.
+    const QFont &Font() const { return FFont; }
+    void SetFont(const QFont &font); // repaints the form, like a change of a form's Font
+    // ShowHint: the tooltips option, followed by every control.
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool on);
+    // Placement of the outer frame (see Window geometry): Left, Top, Width, Height.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int value);
+    void SetTop(int value);
+    void SetWidth(int value);
+    void SetHeight(int value);
+    // The client area: the window below the menu bar (the band between the docks included).
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+public slots:
+    // --- Handlers, bound as in the design -------------------------------------------------
+    void FormCreate();
+    void FormClose(); // may throw when the save on exit fails: the window then stays open
+    void FormMouseDown(Qt::MouseButton button);
+    void FormPaint(QPainter &painter); // paints the client area with a freshly composed frame
+    void FormResize();
+    void WMGetMinMaxInfo(); // applies the size limits 512 x 152 .. the screen
+    void Toolbar971DockChanged();
+    void Toolbar972DockChanged();
+    void edMainChange();
+    void PutCodeOnClipboard();
+    void ComboBox1Change();
+    void ToolbarButton972Click();
+    void ToolbarButton973Click();
+    void SaveSettings();
+    void ToolbarButton975Click();
+    void Color1Change(Qt::MouseButton button);
+    void Color2Change(Qt::MouseButton button);
+    void Color3Change(Qt::MouseButton button);
+    void Color4Change(Qt::MouseButton button);
+    void PaintBox1MouseDown(Qt::MouseButton button);
+    void PaintBox1Paint(QPainter &painter);
+    void Background1Click();
+    void Font1Click();
+    void Exit1Click();
+    void Help1Click();
+    void ShowTooltips1Click();
+    void Confirmationsoff1Click();
+    void SaveSettingsonExit1Click();
+    void UselumiweftTag1Click();
+    void Includefontsettings1Click();
+    void About1Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void WriteSettings();
+    void PaintFrame(QPainter &painter, const QImage &frame);
+    QImage ComposeFrame() const;
+
+    void CreateComponents();
+    void CreateMenu();
+    void CreateToolbars();
+    void CreateDialogs();
+
+    TColor FColor = 0;
+    QFont FFont;
+    bool FShowHint = true;
+    QImage FPendingFrame; // a frame composed by edMainChange, consumed by the repaint it starts
+};
+
+// The one instance, reachable from the start of its construction.
+extern TfmMain *fmMain;

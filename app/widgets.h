@@ -1,0 +1,104 @@
+// Stand-ins for the toolbar pack's pieces and the small design controls: docks, toolbars,
+// flat glyph buttons, separators, swatches, the paint box and the preview area.
+#pragma once
+
+#include "gradient/gradient.h"
+
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+
+class QMainWindow;
+
+// A toolbar area of the main window. Height() is what the area takes now, read off the geometry
+// of the central area (the band between the docks).
+class TDock97 {
+public:
+    TDock97(QMainWindow *window, Qt::ToolBarArea area)
+        : FWindow(window)
+        , FArea(area)
+    { }
+    int Height() const;
+    Qt::ToolBarArea Area() const { return FArea; }
+
+private:
+    QMainWindow *FWindow;
+    Qt::ToolBarArea FArea;
+};
+
+// A movable, floatable toolbar. DockChanged is raised once the layout has settled after a move
+// to another area or between an area and floating, never for a move within one area.
+class TToolbar97 : public QToolBar {
+    Q_OBJECT
+public:
+    TToolbar97(const QString &caption, QWidget *parent);
+signals:
+    void DockChanged();
+};
+
+class TToolbarButton97 : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+};
+
+// Takes 6 pixels in a row; draws a line unless Blank.
+class TToolbarSep97 : public QWidget {
+    Q_OBJECT
+public:
+    TToolbarSep97(bool blank, QWidget *parent);
+    bool Blank() const { return FBlank; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool FBlank;
+};
+
+// A rectangle with a black 1-pixel outline, filled with its brush colour.
+class TShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit TShape(QWidget *parent);
+    TColor BrushColor() const { return FBrushColor; }
+    void SetBrushColor(TColor color);
+signals:
+    void MouseDown(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    TColor FBrushColor = 0xFFFFFF;
+};
+
+// A control that draws nothing of its own: OnPaint and OnMouseDown do.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget *parent);
+    std::function<void(QPainter &)> OnPaint;
+signals:
+    void MouseDown(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// The central area of the main window, the band between the docks, where the preview shows.
+class TPreviewArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPreviewArea(QWidget *parent);
+    std::function<void(QPainter &)> OnPaint;
+signals:
+    void MouseDown(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+};

@@ -1,0 +1,5 @@
+// Placeholder: being written.
+int main()
+{
+    return 0;
+}

@@ -1,0 +1,18 @@
+// The HTML clipboard document (version 0.9) that wraps the fragment, with byte offsets to the
+// page and to the fragment.
+#pragma once
+
+#include <QByteArray>
+
+// The number in decimal, left-padded with "0" to six digits; seven or more digits in full.
+QByteArray FormatOffset(qint64 value);
+
+// The document without a terminating zero: a header of CR LF lines (Version, StartHTML 89,
+// EndHTML, StartFragment 173, EndFragment), a small page and the fragment between the
+// StartFragment / EndFragment comments. For a fragment of L <= 999,790 bytes the layout is
+// fixed and the document is L + 209 bytes long. Past that, the offsets need seven digits; the
+// header then grows, and every offset still names the byte it points at.
+QByteArray BuildClipboardDocument(const QByteArray &fragment);
+
+// The name of the clipboard format that carries the document.
+inline constexpr char HtmlClipboardFormatName[] = "HTML Format";

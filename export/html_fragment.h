@@ -1,0 +1,19 @@
+// The HTML fragment: one FONT element with a COLOR attribute per entry of the colour sequence,
+// optionally wrapped in a font element (face, size, bold, italic) and in the LUMIWEFT tag.
+#pragma once
+
+#include "gradient/gradient.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Six upper-case hex digits RRGGBB, red first; the top byte of the colour is ignored.
+QByteArray ColorToHex(TColor color);
+
+// The fragment as UTF-8, with no line break and no terminating zero. Characters of the text
+// are written unchanged (nothing is escaped), one character (grapheme cluster) per element;
+// entries past the end of the text give empty elements. fontSize is in points and is written
+// divided by 4, truncated toward zero. Bold and italic appear only with includeFont.
+QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
+    TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
+    bool useTag);

@@ -1,0 +1,67 @@
+// The settings store: one per-user INI file in place of the registry key
+// "Software\Quillmere\Lumiweft", with a section (an INI group) per registry subkey.
+//
+// A TRegIniFile reads the whole store when it is made and keeps every change in memory;
+// Commit() writes the complete new store into a new file in the same folder and renames it over
+// the old one, so a crash, a kill or a full disk during a save leaves the old settings or the
+// new ones, never a mixture. Failures are thrown as ERegistryError with the store's messages.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+
+class ERegistryError : public std::runtime_error {
+public:
+    explicit ERegistryError(const QString &message);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+class TRegIniFile {
+public:
+    // Opens the user's store (QSettings' IniFormat, UserScope, "Quillmere", "Lumiweft"),
+    // creating its folder and an empty file when they are missing.
+    TRegIniFile();
+    // Opens the store in the given file (tests, tools).
+    explicit TRegIniFile(const QString &fileName);
+
+    QString FileName() const;
+
+    // Reading rules: a missing section or value gives the default; a present empty string is
+    // the empty string. Integers: "0x"/"0X" hex, or leading blanks, an optional sign and
+    // decimal digits or "$" hex; anything that does not read whole gives the default. Booleans
+    // are integers, any non-zero value true. A value that is not a string throws
+    // "Invalid data type for '<name>'".
+    QString ReadString(const QString &section, const QString &name, const QString &defaultValue) const;
+    int ReadInteger(const QString &section, const QString &name, int defaultValue) const;
+    bool ReadBool(const QString &section, const QString &name, bool defaultValue) const;
+
+    void WriteString(const QString &section, const QString &name, const QString &value);
+    void WriteInteger(const QString &section, const QString &name, int value);
+    void WriteBool(const QString &section, const QString &name, bool value);
+    void EraseSection(const QString &section);
+
+    // Writes the store as it now stands, atomically. Throws "Failed to create key <key>" when the
+    // folder or the new file cannot be made, "Failed to set data for '<section>'" when writing
+    // or the rename fails, with the system's reason.
+    void Commit();
+
+    // Problems found while opening (the file could not be parsed, or could not be read). When
+    // there are any, the file as it was has been copied aside (KeptAsideFileName()), so that a
+    // later save replaces nothing the user had.
+    QStringList OpenProblems() const;
+    QString KeptAsideFileName() const;
+
+private:
+    struct Data;
+    std::shared_ptr<Data> d;
+};
+
+// The reading rule for integers as a pure function: true and the value when text reads whole.
+// Hex forms take up to 8 digits and wrap into the signed 32-bit range; decimal must fit it.
+bool ReadStoredInteger(const QString &text, int &value);
+
+// The strict conversion of a scheme field: an optional sign and decimal digits, or "$" and hex
+// digits, nothing else (no blanks). Same 32-bit rules as above.
+bool StrToIntStrict(const QString &text, int &value);
