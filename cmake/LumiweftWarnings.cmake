@@ -20,3 +20,9 @@ function(lumiweft_library name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC lumiweft_warnings)
 endfunction()
+
+if(LUMIWEFT_FUZZ)
+    # Coverage for the libraries that the fuzz targets drive.
+    target_compile_options(lumiweft_warnings INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(lumiweft_warnings INTERFACE -fsanitize=address,undefined)
+endif()
