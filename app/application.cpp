@@ -4,6 +4,7 @@
 #include "app/dialog.h"
 #include "app/main_form.h"
 #include "app/messages.h"
+#include "app/probe.h"
 
 #include <exception>
 
@@ -18,6 +19,7 @@ TApplication::TApplication(int &argc, char **argv)
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
+    Probe::KeyArrived(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
