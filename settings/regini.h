@@ -5,6 +5,11 @@
 // Commit() writes the complete new store into a new file in the same folder and renames it over
 // the old one, so a crash, a kill or a full disk during a save leaves the old settings or the
 // new ones, never a mixture. Failures are thrown as ERegistryError with the store's messages.
+//
+// A file that cannot be read as a whole (damaged INI text, a file that cannot be opened, values
+// of the wrong kind in SETTINGS or SCHEMES) is copied aside, next to it, under
+// "<file>.unreadable-YYYYMMDD-HHMMSS" before anything can replace it; whatever could be read
+// is still available.
 #pragma once
 
 #include <QString>
@@ -26,6 +31,9 @@ public:
     // Opens the store in the given file (tests, tools).
     explicit TRegIniFile(const QString &fileName);
 
+    // The file QSettings names for the user's store.
+    static QString DefaultFileName();
+
     QString FileName() const;
 
     // Reading rules: a missing section or value gives the default; a present empty string is
@@ -40,18 +48,23 @@ public:
     void WriteString(const QString &section, const QString &name, const QString &value);
     void WriteInteger(const QString &section, const QString &name, int value);
     void WriteBool(const QString &section, const QString &name, bool value);
+    // Removes the section with every value in it; a missing section is no error.
     void EraseSection(const QString &section);
 
     // Writes the store as it now stands, atomically. Throws "Failed to create key <key>" when the
     // folder or the new file cannot be made, "Failed to set data for '<section>'" when writing
-    // or the rename fails, with the system's reason.
+    // or the rename fails, with the system's reason. After a failure the old file is untouched.
     void Commit();
 
-    // Problems found while opening (the file could not be parsed, or could not be read). When
-    // there are any, the file as it was has been copied aside (KeptAsideFileName()), so that a
-    // later save replaces nothing the user had.
+    // Problems found while opening (the file could not be parsed, or could not be read or
+    // made). When the file itself was the problem, it has been copied aside
+    // (KeptAsideFileName()), so that a later save replaces nothing the user had.
     QStringList OpenProblems() const;
     QString KeptAsideFileName() const;
+    // Copies the file as it was read aside, unless that was done already (the loader calls
+    // this when a value could not be used, so that the next save cannot lose it). Returns the
+    // name of the copy, empty when none could be made.
+    QString KeepAside();
 
 private:
     struct Data;

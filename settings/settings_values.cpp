@@ -1,7 +1,116 @@
 #include "settings/settings_values.h"
-// Placeholder: being written.
-TSettingsValues ReadSettingsSection(const TRegIniFile &, const TSettingsValues &current, QStringList &)
+
+#include "settings/regini.h"
+
+#include <type_traits>
+
+namespace {
+
+template<typename T> T DefaultAs(const TSettingRow::Default &value)
 {
-    return current;
+    if constexpr (std::is_same_v<T, QString>)
+        return std::get<QString>(value);
+    else if constexpr (std::is_same_v<T, bool>)
+        return std::get<bool>(value);
+    else
+        return static_cast<T>(std::get<int>(value));
 }
-void WriteSettingsSection(TRegIniFile &, const TSettingsValues &) { }
+
+template<typename T> T Read(const TRegIniFile &store, const QString &name, const T &fallback)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return store.ReadString(SettingsSection, name, fallback);
+    else if constexpr (std::is_same_v<T, bool>)
+        return store.ReadBool(SettingsSection, name, fallback);
+    else if constexpr (std::is_same_v<T, TColor>)
+        return static_cast<TColor>(store.ReadInteger(SettingsSection, name, static_cast<int>(fallback)));
+    else
+        return store.ReadInteger(SettingsSection, name, fallback);
+}
+
+template<typename T> void Write(TRegIniFile &store, const QString &name, const T &value)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        store.WriteString(SettingsSection, name, value);
+    else if constexpr (std::is_same_v<T, bool>)
+        store.WriteBool(SettingsSection, name, value);
+    else
+        store.WriteInteger(SettingsSection, name, static_cast<int>(value));
+}
+
+template<typename T> struct MemberType;
+template<typename T> struct MemberType<T TSettingsValues::*> {
+    using Type = T;
+};
+
+} // namespace
+
+const std::array<TSettingRow, 20> &SettingsTable()
+{
+    using S = TSettingsValues;
+    static const std::array<TSettingRow, 20> table { {
+        { QStringLiteral("NOSHOW"), &S::NoShow, false },
+        { QStringLiteral("TOOLTIPS"), &S::Tooltips, false },
+        { QStringLiteral("INCLUDEFONT"), &S::IncludeFont, false },
+        { QStringLiteral("LUMIWEFTTAG"), &S::LumiweftTag, false },
+        { QStringLiteral("SAVEONEXIT"), &S::SaveOnExit, false },
+        { QStringLiteral("LEFT"), &S::Left, 206, true },
+        { QStringLiteral("TOP"), &S::Top, 213, true },
+        { QStringLiteral("WIDTH"), &S::Width, 512, true },
+        { QStringLiteral("HEIGHT"), &S::Height, 152, true },
+        { QStringLiteral("TEXT"), &S::Text, QStringLiteral("Welcome to the Lumiweft.") },
+        { QStringLiteral("COLORB"), &S::ColorB, 0 }, // clBlack
+        { QStringLiteral("COLOR1"), &S::Color1, 65280 }, // clLime
+        { QStringLiteral("COLOR2"), &S::Color2, 12632256 }, // clSilver
+        { QStringLiteral("COLOR3"), &S::Color3, 16711680 }, // clBlue
+        { QStringLiteral("COLOR4"), &S::Color4, 12632256 }, // clSilver
+        { QStringLiteral("LINK"), &S::Link, btTwoColor },
+        { QStringLiteral("FONTNAME"), &S::FontName, QStringLiteral("Arial"), true },
+        { QStringLiteral("FONTSIZE"), &S::FontSize, 10, true },
+        { QStringLiteral("FONTBOLD"), &S::FontBold, false, true },
+        { QStringLiteral("FONTITAL"), &S::FontItal, false, true },
+    } };
+    return table;
+}
+
+TSettingsValues DefaultSettingsValues()
+{
+    TSettingsValues values;
+    for (const TSettingRow &row : SettingsTable()) {
+        std::visit(
+            [&](auto member) {
+                using T = typename MemberType<decltype(member)>::Type;
+                values.*member = DefaultAs<T>(row.Value);
+            },
+            row.Member);
+    }
+    return values;
+}
+
+TSettingsValues ReadSettingsSection(
+    const TRegIniFile &store, const TSettingsValues &current, QStringList &errors)
+{
+    TSettingsValues values;
+    for (const TSettingRow &row : SettingsTable()) {
+        std::visit(
+            [&](auto member) {
+                using T = typename MemberType<decltype(member)>::Type;
+                const T fallback = row.DefaultIsCurrent ? current.*member : DefaultAs<T>(row.Value);
+                try {
+                    values.*member = Read<T>(store, row.Name, fallback);
+                } catch (const ERegistryError &error) {
+                    values.*member = fallback;
+                    errors << error.Message();
+                }
+            },
+            row.Member);
+    }
+    return values;
+}
+
+void WriteSettingsSection(TRegIniFile &store, const TSettingsValues &values)
+{
+    store.EraseSection(SettingsSection);
+    for (const TSettingRow &row : SettingsTable())
+        std::visit([&](auto member) { Write(store, row.Name, values.*member); }, row.Member);
+}

@@ -1,39 +1,64 @@
-// The section SETTINGS: twenty values, declared once in a table (name, kind, default) that both
-// reading and writing walk.
+// The section SETTINGS: twenty values, declared once in a table (name, kind, default) that
+// reading, writing and the defaults all walk.
 #pragma once
 
 #include "gradient/gradient.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <variant>
 
 class TRegIniFile;
 
+// The values of SETTINGS as the program holds them. A default-constructed object is all zero;
+// DefaultSettingsValues() gives the stored defaults.
 struct TSettingsValues {
-    bool NoShow = false; // NOSHOW
-    bool Tooltips = false; // TOOLTIPS
-    bool IncludeFont = false; // INCLUDEFONT
-    bool LumiweftTag = false; // LUMIWEFTTAG
-    bool SaveOnExit = false; // SAVEONEXIT
-    int Left = 206; // LEFT
-    int Top = 213; // TOP
-    int Width = 512; // WIDTH
-    int Height = 152; // HEIGHT
-    QString Text = QStringLiteral("Welcome to the Lumiweft."); // TEXT
-    TColor ColorB = 0; // COLORB
-    TColor Color1 = 65280; // COLOR1
-    TColor Color2 = 12632256; // COLOR2
-    TColor Color3 = 16711680; // COLOR3
-    TColor Color4 = 12632256; // COLOR4
-    TBlendType Link = btTwoColor; // LINK
-    QString FontName = QStringLiteral("Arial"); // FONTNAME
-    int FontSize = 10; // FONTSIZE
-    bool FontBold = false; // FONTBOLD
-    bool FontItal = false; // FONTITAL
+    bool NoShow {}; // NOSHOW: confirmations off
+    bool Tooltips {}; // TOOLTIPS
+    bool IncludeFont {}; // INCLUDEFONT
+    bool LumiweftTag {}; // LUMIWEFTTAG
+    bool SaveOnExit {}; // SAVEONEXIT
+    int Left {}; // LEFT, outer frame, pixels
+    int Top {}; // TOP
+    int Width {}; // WIDTH
+    int Height {}; // HEIGHT
+    QString Text; // TEXT
+    TColor ColorB {}; // COLORB, stored as the signed 32-bit number
+    TColor Color1 {}; // COLOR1
+    TColor Color2 {}; // COLOR2
+    TColor Color3 {}; // COLOR3
+    TColor Color4 {}; // COLOR4
+    TBlendType Link {}; // LINK
+    QString FontName; // FONTNAME
+    int FontSize {}; // FONTSIZE, points
+    bool FontBold {}; // FONTBOLD
+    bool FontItal {}; // FONTITAL
 };
 
 inline const QString SettingsSection = QStringLiteral("SETTINGS");
 inline const QString SchemesSection = QStringLiteral("SCHEMES");
+
+// One row of the table. A row whose default is FromCurrent takes as its default the value that
+// the program holds when it reads (the window's placement and the font); the value in Design
+// is that value as the program starts.
+struct TSettingRow {
+    struct FromCurrent { };
+    using Field = std::variant<bool TSettingsValues::*, int TSettingsValues::*, TColor TSettingsValues::*,
+        QString TSettingsValues::*>;
+    using Default = std::variant<bool, int, QString>;
+
+    QString Name;
+    Field Member;
+    Default Value;
+    bool DefaultIsCurrent = false;
+};
+
+// The twenty rows, in loading order.
+const std::array<TSettingRow, 20> &SettingsTable();
+
+// Every value at its table default (the design values for the rows that default to current).
+TSettingsValues DefaultSettingsValues();
 
 // Reads every value of SETTINGS in loading order. `current` gives the defaults of the values
 // whose default is the form's current value; the others take the table's defaults. A value that
