@@ -27,7 +27,8 @@ constexpr Extended kOne { kTopBit, -63 };
 
 // Rounds (hi * 2^64 + lo) * 2^exp to a 64-bit significand, to nearest, ties to even. sticky says
 // that the true value lies strictly above the one given, by less than one unit of lo; it may only be
-// set when hi is not zero, so that at least one bit below the significand is present.
+// set when hi is not zero, so that at least one bit below the significand is present. Written
+// without data-dependent branches: the rounding direction is as good as random.
 Extended RoundToExtended(u64 hi, u64 lo, int exp, bool sticky)
 {
     if (hi == 0) {
@@ -38,55 +39,16 @@ Extended RoundToExtended(u64 hi, u64 lo, int exp, bool sticky)
         exp -= 64;
     }
     const int z = std::countl_zero(hi);
-    u64 sig = z == 0 ? hi : (hi << z) | (lo >> (64 - z));
+    u64 sig = (hi << z) | ((lo >> 1) >> (63 - z));
     const u64 rest = lo << z;
+    const bool up = (rest > kTopBit) | ((rest == kTopBit) & (sticky | ((sig & 1u) != 0)));
+    sig += up ? 1u : 0u;
     exp += 64 - z;
-    if (rest > kTopBit || (rest == kTopBit && (sticky || (sig & 1u) != 0))) {
-        ++sig;
-        if (sig == 0) {
-            sig = kTopBit;
-            ++exp;
-        }
+    if (sig == 0) {
+        sig = kTopBit;
+        ++exp;
     }
     return { sig, exp };
-}
-
-// A fraction n / d (0 < n < d) as the first 128 bits after the binary point, plus whether the
-// division left a remainder.
-struct Fraction {
-    u64 Hi;
-    u64 Lo;
-    bool Inexact;
-};
-
-Fraction Divide(u64 n, u64 d)
-{
-    if (d <= 0xFFFFFFFFu) {
-        // Long division in 32-bit digits; every partial dividend fits in 64 bits. Three digits give
-        // at least 65 significant bits since n / d > 2^-32; the fourth is folded into Inexact.
-        u64 r = n;
-        u64 digit[3];
-        for (u64 &q : digit) {
-            const u64 t = r << 32;
-            q = t / d;
-            r = t % d;
-        }
-        return { (digit[0] << 32) | digit[1], digit[2] << 32, r != 0 };
-    }
-    // Divisors beyond 32 bits never come from a text; a bit at a time is plenty for them.
-    u64 hi = 0;
-    u64 lo = 0;
-    u64 r = n;
-    for (int bit = 0; bit < 128; ++bit) {
-        const bool carry = (r >> 63) != 0;
-        r <<= 1;
-        const bool one = carry || r >= d;
-        if (one)
-            r -= d;
-        hi = (hi << 1) | (lo >> 63);
-        lo = (lo << 1) | (one ? 1u : 0u);
-    }
-    return { hi, lo, r != 0 };
 }
 
 // The two weights of step i of a run over W steps: q1 = (W - i) / W and q2 = i / W, each rounded.
@@ -95,25 +57,69 @@ struct Weights {
     Extended Q2;
 };
 
+// floor(n * 2^128 / d) and whether a remainder is left, for 0 < n < d, a bit at a time. Only for
+// divisors beyond 31 bits, which never come from a text.
+Weights WideWeights(u64 i, u64 W)
+{
+    u64 hi = 0;
+    u64 lo = 0;
+    u64 r = i;
+    for (int bit = 0; bit < 128; ++bit) {
+        r <<= 1; // r < W < 2^63
+        const bool one = r >= W;
+        if (one)
+            r -= W;
+        hi = (hi << 1) | (lo >> 63);
+        lo = (lo << 1) | (one ? 1u : 0u);
+    }
+    const bool inexact = r != 0;
+    // (W - i) / W = 1 - i / W: the complement of the truncated fraction, one unit less when the
+    // division left a remainder (the cut-off part then counts on the other side).
+    u64 cHi;
+    u64 cLo;
+    if (inexact) {
+        cHi = ~hi;
+        cLo = ~lo;
+    } else {
+        cLo = 0 - lo;
+        cHi = lo == 0 ? 0 - hi : ~hi;
+    }
+    return { RoundToExtended(cHi, cLo, -128, inexact), RoundToExtended(hi, lo, -128, inexact) };
+}
+
 Weights WeightsOf(u64 i, u64 W)
 {
     if (i == 0)
         return { kOne, kZero };
     if (i == W)
         return { kZero, kOne };
-    const Fraction f = Divide(i, W);
-    // (W - i) / W = 1 - i / W: the complement of the truncated fraction, minus one unit when the
-    // division was inexact (the cut-off part then moves to the other side).
-    u64 cHi;
-    u64 cLo;
-    if (f.Inexact) {
-        cHi = ~f.Hi;
-        cLo = ~f.Lo;
-    } else {
-        cLo = 0 - f.Lo;
-        cHi = (f.Lo == 0) ? 0 - f.Hi : ~f.Hi;
-    }
-    return { RoundToExtended(cHi, cLo, -128, f.Inexact), RoundToExtended(f.Hi, f.Lo, -128, f.Inexact) };
+    if (W > 0x80000000u)
+        return WideWeights(i, W);
+    // The smaller weight m / W (at most 1/2) is divided out with its leading bit moved to the first
+    // place after the point: m' / W in [1/2, 1), m' = m * 2^s. Two 33-bit digits of long division
+    // (every partial dividend is below W * 2^33 <= 2^64) give 66 bits and the remainder: enough to
+    // round m / W, and, as the larger weight 1 - m / W has no leading zeros, to round it too.
+    const bool lower = i <= W - i;
+    const u64 m = lower ? i : W - i;
+    int s = std::countl_zero(m) - std::countl_zero(W);
+    s -= (m << s) >= W ? 1 : 0;
+    const u64 d1 = (m << s << 33) / W;
+    const u64 r1 = (m << s << 33) % W;
+    const u64 d2 = (r1 << 33) / W;
+    const u64 r2 = (r1 << 33) % W;
+    const bool inexact = r2 != 0;
+    // The fraction F = d1 * 2^33 + d2 (66 bits): m / W = (F + tail) * 2^-(66 + s).
+    const u64 fHi = d1 >> 31;
+    const u64 fLo = (d1 << 33) | d2;
+    // 1 - m / W = (2^(66 + s) - F - tail) * 2^-(66 + s), taken as 2^(66 + s) - F - 1 plus a tail
+    // when the division was inexact.
+    const u64 oneHi = u64 { 1 } << (2 + s);
+    const u64 sub = fLo + (inexact ? 1u : 0u);
+    const u64 cLo = 0 - sub;
+    const u64 cHi = oneHi - fHi - (sub != 0 ? 1u : 0u) - (sub < fLo ? 1u : 0u);
+    const Extended small = RoundToExtended(fHi, fLo, -66 - s, inexact);
+    const Extended large = RoundToExtended(cHi, cLo, -66 - s, inexact);
+    return lower ? Weights { large, small } : Weights { small, large };
 }
 
 Extended Multiply(Extended q, unsigned a)
@@ -133,20 +139,21 @@ Extended Add(Extended x, Extended y)
         return y;
     if (y.Sig == 0)
         return x;
-    if (x.Exp < y.Exp)
-        std::swap(x, y);
-    const int d = x.Exp - y.Exp;
+    const bool swap = x.Exp < y.Exp;
+    const Extended big = swap ? y : x;
+    const Extended little = swap ? x : y;
+    const int d = big.Exp - little.Exp;
     if (d < 64) {
-        const u64 hi = d == 0 ? 0 : x.Sig >> (64 - d);
-        const u64 shifted = x.Sig << d;
-        const u64 lo = shifted + y.Sig;
-        return RoundToExtended(hi + (lo < shifted ? 1u : 0u), lo, y.Exp, false);
+        const u64 hi = (big.Sig >> 1) >> (63 - d);
+        const u64 shifted = big.Sig << d;
+        const u64 lo = shifted + little.Sig;
+        return RoundToExtended(hi + (lo < shifted ? 1u : 0u), lo, little.Exp, false);
     }
-    // y lies wholly below the last bit of x.
+    // The smaller one lies wholly below the last bit of the larger.
     const int s = d - 64;
-    const u64 lo = s < 64 ? y.Sig >> s : 0;
-    const bool sticky = s != 0 && (s >= 64 || (y.Sig << (64 - s)) != 0);
-    return RoundToExtended(x.Sig, lo, x.Exp - 64, sticky);
+    const u64 lo = s < 64 ? little.Sig >> s : 0;
+    const bool sticky = s != 0 && (s >= 64 || (little.Sig << (64 - s)) != 0);
+    return RoundToExtended(big.Sig, lo, big.Exp - 64, sticky);
 }
 
 int RoundToInteger(Extended s)
@@ -156,35 +163,72 @@ int RoundToInteger(Extended s)
     if (s.Exp >= 0)
         return 255; // cannot come from two weights of at most 1 and channels of at most 255
     const int k = -s.Exp;
-    u64 whole = k == 64 ? 0 : s.Sig >> k;
+    const u64 whole = (s.Sig >> 1) >> (k - 1);
     const u64 rest = s.Sig << (64 - k);
-    if (rest > kTopBit || (rest == kTopBit && (whole & 1u) != 0))
-        ++whole;
-    return static_cast<int>(whole);
+    const bool up = (rest > kTopBit) | ((rest == kTopBit) & ((whole & 1u) != 0));
+    return static_cast<int>(whole + (up ? 1u : 0u));
 }
 
-int Channel(int a, int b, const Weights &w)
+// The five operations on the model, then the final rounding.
+int ModelChannel(int a, int b, const Weights &w)
 {
     const Extended p1 = Multiply(w.Q1, static_cast<unsigned>(a));
     const Extended p2 = Multiply(w.Q2, static_cast<unsigned>(b));
     return RoundToInteger(Add(p1, p2));
 }
 
-TColor Step(TColor from, TColor to, const Weights &w)
+// The exact value is ((W - i) * a + i * b) / W. Each of the five roundings moves a value by at most
+// 2^-64 of itself, so the computed sum lies within 3 * 255 * 2^-64 (< 2^-54) of the exact value.
+// When the exact value is not a half, it lies at least 1 / (2W) (>= 2^-32 for W <= 2^31) from
+// every half, so the sum rounds to the integer nearest the exact value, which integer division
+// gives at once. Only exact halves need the five operations carried out.
+constexpr std::int64_t kShortcutLimit = std::int64_t { 1 } << 31;
+
+int Channel(int a, int b, std::int64_t i, std::int64_t W)
 {
-    return MakeColor(Channel(RedOf(from), RedOf(to), w), Channel(GreenOf(from), GreenOf(to), w),
-        Channel(BlueOf(from), BlueOf(to), w));
+    if (W <= kShortcutLimit) {
+        const auto w = static_cast<u64>(W);
+        const auto n = static_cast<u64>(i);
+        const u64 exact = (w - n) * static_cast<unsigned>(a) + n * static_cast<unsigned>(b);
+        const u64 whole = exact / w;
+        const u64 twice = 2 * (exact % w);
+        if (twice != w)
+            return static_cast<int>(whole + (twice > w ? 1u : 0u));
+    }
+    return ModelChannel(a, b, WeightsOf(static_cast<u64>(i), static_cast<u64>(W)));
+}
+
+TColor Step(TColor from, TColor to, std::int64_t i, std::int64_t W)
+{
+    return MakeColor(Channel(RedOf(from), RedOf(to), i, W), Channel(GreenOf(from), GreenOf(to), i, W),
+        Channel(BlueOf(from), BlueOf(to), i, W));
+}
+
+struct InRange {
+    int A;
+    int B;
+    std::int64_t I;
+    std::int64_t W;
+};
+
+InRange Clamped(int a, int b, std::int64_t i, std::int64_t W)
+{
+    W = std::max<std::int64_t>(W, 1);
+    return { std::clamp(a, 0, 255), std::clamp(b, 0, 255), std::clamp<std::int64_t>(i, 0, W), W };
 }
 
 } // namespace
 
 int BlendChannel(int a, int b, std::int64_t i, std::int64_t W)
 {
-    a = std::clamp(a, 0, 255);
-    b = std::clamp(b, 0, 255);
-    W = std::max<std::int64_t>(W, 1);
-    i = std::clamp<std::int64_t>(i, 0, W);
-    return Channel(a, b, WeightsOf(static_cast<u64>(i), static_cast<u64>(W)));
+    const InRange x = Clamped(a, b, i, W);
+    return Channel(x.A, x.B, x.I, x.W);
+}
+
+int ExtendedBlendChannel(int a, int b, std::int64_t i, std::int64_t W)
+{
+    const InRange x = Clamped(a, b, i, W);
+    return ModelChannel(x.A, x.B, WeightsOf(static_cast<u64>(x.I), static_cast<u64>(x.W)));
 }
 
 std::vector<TCharColor> BuildColorSequence(
@@ -201,31 +245,27 @@ std::vector<TCharColor> BuildColorSequence(
         sequence.reserve(static_cast<std::size_t>(std::max<std::int64_t>(length, 4)));
         const bool even = steps % 2 == 0;
         const std::int64_t W = even ? steps / 2 : std::max<std::int64_t>((steps - 1) / 2, 1);
-        const u64 w = static_cast<u64>(W);
         for (std::int64_t i = 0; i <= W; ++i)
-            add(i + 1, Step(color1, color2, WeightsOf(static_cast<u64>(i), w)));
+            add(i + 1, Step(color1, color2, i, W));
         // With an even step count the middle entry is shared; otherwise Color 2 stands twice.
         const std::int64_t first = even ? 1 : 0;
         const std::int64_t offset = even ? W + 1 : W + 2;
         for (std::int64_t i = first; i <= W; ++i)
-            add(offset + i, Step(color2, color3, WeightsOf(static_cast<u64>(i), w)));
+            add(offset + i, Step(color2, color3, i, W));
         return sequence;
     }
 
     sequence.reserve(static_cast<std::size_t>(steps + 1));
-    const u64 w = static_cast<u64>(steps);
     if (blendType == btTwoColor) {
         for (std::int64_t i = 0; i <= steps; ++i)
-            add(i + 1, Step(color1, color3, WeightsOf(static_cast<u64>(i), w)));
+            add(i + 1, Step(color1, color3, i, steps));
         return sequence;
     }
     // The alternating types: odd positions run Color 1 -> Color 3, even positions S -> F, both over
     // the whole text.
     const TColor s = blendType == btFanOut ? color1 : color2;
     const TColor f = blendType == btFanIn ? color3 : color4;
-    for (std::int64_t i = 0; i <= steps; ++i) {
-        const Weights weights = WeightsOf(static_cast<u64>(i), w);
-        add(i + 1, i % 2 == 0 ? Step(color1, color3, weights) : Step(s, f, weights));
-    }
+    for (std::int64_t i = 0; i <= steps; ++i)
+        add(i + 1, i % 2 == 0 ? Step(color1, color3, i, steps) : Step(s, f, i, steps));
     return sequence;
 }

@@ -1,0 +1,104 @@
+// How fast the colours of a text are computed.
+//
+//   BM_BlendChannel/software   the engine's integer model of the extended format
+//   BM_BlendChannel/hardware   the same five operations on the hardware long double, where the
+//                              compiler's long double is the 80-bit extended format (x86 g++/clang)
+//   BM_BuildColorSequence      whole sequences; per_char is the time per character
+//
+// Compare the software and hardware lines of one run: both walk the same inputs.
+#include "gradient/gradient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cfloat>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Args {
+    int A;
+    int B;
+    std::int64_t I;
+    std::int64_t W;
+};
+
+// Steps of runs as long as texts get: mostly W up to a few thousand, some up to 2^31 - 1.
+const std::vector<Args> &Inputs()
+{
+    static const std::vector<Args> inputs = [] {
+        std::mt19937_64 random(20261218);
+        std::vector<Args> v;
+        v.reserve(4096);
+        for (int k = 0; k < 4096; ++k) {
+            const std::int64_t W = k % 8 == 0 ? static_cast<std::int64_t>(1 + random() % 2147483647u)
+                                              : static_cast<std::int64_t>(1 + random() % 5000u);
+            const auto i = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(W + 1));
+            v.push_back({ static_cast<int>(random() % 256u), static_cast<int>(random() % 256u), i, W });
+        }
+        return v;
+    }();
+    return inputs;
+}
+
+void BM_BlendChannelSoftware(benchmark::State &state)
+{
+    const std::vector<Args> &inputs = Inputs();
+    for (auto _ : state) {
+        int sum = 0;
+        for (const Args &x : inputs)
+            sum += BlendChannel(x.A, x.B, x.I, x.W);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * inputs.size()));
+}
+BENCHMARK(BM_BlendChannelSoftware)->Name("BM_BlendChannel/software");
+
+#if LDBL_MANT_DIG == 64
+int HardwareBlendChannel(int a, int b, std::int64_t i, std::int64_t W)
+{
+    const long double w = static_cast<long double>(W);
+    const long double q1 = static_cast<long double>(W - i) / w;
+    const long double p1 = q1 * static_cast<long double>(a);
+    const long double q2 = static_cast<long double>(i) / w;
+    const long double p2 = q2 * static_cast<long double>(b);
+    return static_cast<int>(std::lrint(p1 + p2));
+}
+
+void BM_BlendChannelHardware(benchmark::State &state)
+{
+    const std::vector<Args> &inputs = Inputs();
+    for (auto _ : state) {
+        int sum = 0;
+        for (const Args &x : inputs)
+            sum += HardwareBlendChannel(x.A, x.B, x.I, x.W);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * inputs.size()));
+}
+BENCHMARK(BM_BlendChannelHardware)->Name("BM_BlendChannel/hardware");
+#endif
+
+void BM_BuildColorSequence(benchmark::State &state)
+{
+    const auto length = static_cast<std::int32_t>(state.range(0));
+    const auto blendType = static_cast<TBlendType>(state.range(1));
+    const TColor c1 = MakeColor(0, 255, 0), c2 = MakeColor(192, 192, 192), c3 = MakeColor(0, 0, 255),
+                 c4 = MakeColor(250, 40, 7);
+    for (auto _ : state) {
+        std::vector<TCharColor> sequence = BuildColorSequence(length, c1, c2, c3, c4, blendType);
+        benchmark::DoNotOptimize(sequence.data());
+    }
+    state.SetItemsProcessed(state.iterations() * length);
+    state.counters["per_char"] = benchmark::Counter(static_cast<double>(length),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BuildColorSequence)
+    ->ArgNames({ "chars", "type" })
+    ->ArgsProduct({ { 25, 1000, 32767, 1000000 }, { btTwoColor, btInterleaved, btThreeColor } })
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
