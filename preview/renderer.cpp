@@ -1,12 +1,134 @@
 #include "preview/renderer.h"
-// Placeholder: being written.
-QPoint PreviewStartPoint(int, int, int, int, int, int)
+
+#include "export/characters.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <QStringView>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+QRgb ToRgb(TColor color)
 {
-    return {};
+    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
 }
+
+// The widths of the distinct characters of one text, each measured once during one redraw.
+// Measuring every character as a string of its own would take tens of milliseconds for a long
+// text; a text has few distinct characters.
+class TWidthTable {
+public:
+    explicit TWidthTable(const QFontMetrics &metrics)
+        : FMetrics(metrics)
+    {
+        FAscii.fill(kUnknown);
+    }
+
+    int Width(QStringView character)
+    {
+        if (character.size() == 1 && character.front().unicode() < FAscii.size()) {
+            int &width = FAscii[character.front().unicode()];
+            if (width == kUnknown)
+                width = Measure(character);
+            return width;
+        }
+        const auto found = FOther.constFind(character);
+        if (found != FOther.cend())
+            return *found;
+        const int width = Measure(character);
+        FOther.insert(character, width);
+        return width;
+    }
+
+private:
+    static constexpr int kUnknown = std::numeric_limits<int>::min();
+
+    int Measure(QStringView character) const { return FMetrics.horizontalAdvance(character.toString()); }
+
+    const QFontMetrics &FMetrics;
+    std::array<int, 128> FAscii;
+    QHash<QStringView, int> FOther; // the views point into the text, which outlives the table
+};
+
+} // namespace
+
+QPoint PreviewStartPoint(
+    int clientWidth, int clientHeight, int textWidth, int textHeight, int topDockHeight, int bottomDockHeight)
+{
+    return { clientWidth / 2 - textWidth / 2,
+        clientHeight / 2 + topDockHeight / 2 - textHeight / 2 - bottomDockHeight / 2 };
+}
+
 QImage ComposePreviewFrame(const TPreviewInputs &inputs)
 {
-    QImage frame(qMax(1, inputs.OuterWidth), qMax(1, inputs.OuterHeight), QImage::Format_RGB32);
-    frame.fill(Qt::black);
+    const int clientWidth = std::max(0, inputs.ClientWidth);
+    const int clientHeight = std::max(0, inputs.ClientHeight);
+    QImage frame(std::max({ 1, inputs.OuterWidth, clientWidth }),
+        std::max({ 1, inputs.OuterHeight, clientHeight }), QImage::Format_RGB32);
+    const QColor background = QColor::fromRgb(ToRgb(inputs.Background));
+    frame.fill(background);
+
+    QPainter painter(&frame);
+    // The background rectangle (-1, -1)-(CW + 1, CH + 1): its outline falls outside the client
+    // rectangle, on column CW and row CH; everything inside holds the background.
+    painter.fillRect(QRect(clientWidth, 0, 1, clientHeight + 1), Qt::black);
+    painter.fillRect(QRect(0, clientHeight, clientWidth + 1, 1), Qt::black);
+
+    const QStringView text = inputs.Text;
+    if (text.isEmpty())
+        return frame;
+
+    const std::vector<qsizetype> bounds = CharacterBounds(text);
+    const qsizetype count = static_cast<qsizetype>(bounds.size()) - 1;
+    const auto character = [&](qsizetype k) { return text.sliced(bounds[k], bounds[k + 1] - bounds[k]); };
+
+    const QFontMetrics metrics(inputs.Font, &frame);
+    TWidthTable table(metrics);
+    std::vector<int> widths(static_cast<std::size_t>(count));
+    std::int64_t textWidth = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        widths[static_cast<std::size_t>(k)] = table.Width(character(k));
+        textWidth += widths[static_cast<std::size_t>(k)];
+    }
+    const int textHeight = metrics.height();
+
+    // The start point, as PreviewStartPoint computes it, with the line's width in 64 bits.
+    std::int64_t x = clientWidth / 2 - textWidth / 2;
+    const int y = clientHeight / 2 + inputs.TopDockHeight / 2 - textHeight / 2 - inputs.BottomDockHeight / 2;
+
+    // A glyph may reach a little past its cell (italics, accents, negative bearings): characters
+    // this close to the client rectangle are drawn too.
+    const int reach = 2 * std::max(textHeight, 1);
+    if (y + textHeight + reach <= 0 || y - reach >= clientHeight)
+        return frame;
+
+    const auto length
+        = static_cast<std::int32_t>(std::min<qsizetype>(count, std::numeric_limits<std::int32_t>::max()));
+    const std::vector<TCharColor> sequence = BuildColorSequence(
+        length, inputs.Color1, inputs.Color2, inputs.Color3, inputs.Color4, inputs.BlendType);
+
+    painter.setFont(inputs.Font);
+    const int baseline = y + metrics.ascent();
+    for (const TCharColor &entry : sequence) {
+        const qsizetype k = entry.Position - 1;
+        if (k < 0 || k >= count)
+            continue; // past the end of the text: the empty text, width 0
+        const int width = widths[static_cast<std::size_t>(k)];
+        if (x - reach >= clientWidth)
+            break; // this character and all after it lie past the right edge
+        if (x + width + reach > 0) {
+            const int left = static_cast<int>(x);
+            painter.fillRect(QRect(left, y, width, textHeight), background);
+            painter.setPen(QColor::fromRgb(ToRgb(entry.Color)));
+            painter.drawText(QPoint(left, baseline), character(k).toString());
+        }
+        x += width;
+    }
     return frame;
 }

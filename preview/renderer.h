@@ -1,4 +1,19 @@
 // The preview: the text in its colours, centred between the docks, composed off-screen.
+//
+// One call composes one whole frame from its inputs; nothing is kept from one frame to the next.
+// Characters are user-perceived characters (CharacterBounds); each gets the colour of its entry in
+// the colour sequence and is drawn in an opaque cell, its advance width by the font's height,
+// filled with the background first, so a glyph that leans past its cell (italics) is covered by
+// the next character's cell. Underline and strike-out are drawn with every character.
+//
+// Geometry, in pixels of the frame:
+//   TW, the width of the line: the sum of the widths of its characters, each measured on its own
+//       in the font (the line as drawn, character after character, so the line is centred
+//       exactly; kerning between characters plays no part, as every character is drawn alone);
+//   TH, the height of the font's character cell, the same for every non-empty text (0 for the
+//       empty text, which draws nothing);
+//   the line starts at PreviewStartPoint and every character starts where the previous one's
+//       width ends, on the same y.
 #pragma once
 
 #include "gradient/gradient.h"
@@ -20,11 +35,15 @@ struct TPreviewInputs {
 };
 
 // The start point of the line: x = CW/2 - TW/2, y = CH/2 + top/2 - TH/2 - bottom/2, each term
-// divided separately and truncated toward zero.
+// divided separately and truncated toward zero (so CW 4, TW 1 gives x 2, not 1). Client 504 x 106,
+// docks 52 and 9, text 100 x 16 give (202, 67).
 QPoint PreviewStartPoint(int clientWidth, int clientHeight, int textWidth, int textHeight, int topDockHeight,
     int bottomDockHeight);
 
-// Composes one whole frame: an image of the outer size whose client rectangle (0, 0)-(CW, CH)
-// holds the background and every character in its own colour, drawn in opaque cells. The
-// caller copies the client rectangle to the window in one step.
+// Composes one whole frame: an RGB32 image of the outer size (at least the client size) whose
+// client rectangle (0, 0)-(CW, CH) holds the background and every character in its own colour.
+// The 1-pixel black outline of the background rectangle lies outside the client rectangle, on
+// column CW and row CH. The caller copies the client rectangle to the window in one step.
+// Characters whose cells lie wholly outside the client rectangle are not drawn, but still take
+// their place in the line. Texts of any length are accepted; widths add up in 64 bits.
 QImage ComposePreviewFrame(const TPreviewInputs &inputs);
