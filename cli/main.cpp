@@ -1,5 +1,285 @@
-// Placeholder: being written.
-int main()
+// lumiweft-export: the HTML of the "Copy to clipboard" command, on standard output.
+//
+// The same fragment (or, with --document, the same HTML clipboard document) that the program
+// puts on the clipboard, for the same text, colours, blend type, font and options.
+
+#include "export/clipboard_document.h"
+#include "export/html_fragment.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#ifndef LUMIWEFT_VERSION
+#define LUMIWEFT_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr std::string_view kProgram = "lumiweft-export";
+
+constexpr std::string_view kUsage
+    = "Usage: lumiweft-export [--text TEXT] [--color1 C] [--color2 C] [--color3 C] [--color4 C]\n"
+      "                       [--blend N] [--font-name NAME] [--font-size N] [--bold] [--italic]\n"
+      "                       [--include-font] [--use-tag] [--document] [--help] [--version]\n"
+      "\n"
+      "Gives every character of the text its own colour and writes the HTML to standard output,\n"
+      "exactly as Lumiweft's \"Copy to clipboard\" command makes it: one FONT element per character.\n"
+      "\n"
+      "  --text TEXT       the text; without it, standard input is read whole and one final\n"
+      "                    line break (LF or CR LF) is dropped. It must be UTF-8.\n"
+      "  --color1 C ... --color4 C\n"
+      "                    the four colours, as #RRGGBB (red first) or as the stored number of\n"
+      "                    the colour (red in the low byte: 65280 is green). Defaults: 65280,\n"
+      "                    12632256, 16711680, 12632256 (lime, silver, blue, silver).\n"
+      "  --blend N         the blend type: a 32-bit integer, or one of two-color (0), fan-out (1),\n"
+      "                    interleaved (2), fan-in (3), three-color (4). Default: 0.\n"
+      "  --font-name NAME  the font face written by --include-font. Default: Arial.\n"
+      "  --font-size N     the font size in points written by --include-font. Default: 10.\n"
+      "  --bold, --italic  the font style written by --include-font.\n"
+      "  --include-font    wrap the elements in a FONT element with the face, size and style.\n"
+      "  --use-tag         wrap everything in a LUMIWEFT tag that records the text and colours.\n"
+      "  --document        write the HTML clipboard document (\"HTML Format\") that wraps the\n"
+      "                    fragment, instead of the fragment alone.\n"
+      "  --help            show this help.\n"
+      "  --version         show the version.\n"
+      "\n"
+      "An option's value may also follow an equals sign (--blend=fan-in). Nothing is added to the\n"
+      "output, not even a line break.\n"
+      "\n"
+      "Exit status: 0 on success; 1 when standard input or output fails; 2 for a bad option or\n"
+      "value, or for text that is not valid UTF-8 (then nothing is written to standard output).\n";
+
+struct Options {
+    std::optional<std::string_view> Text;
+    TColor Colors[4] = { 65280, 12632256, 16711680, 12632256 };
+    TBlendType Blend = btTwoColor;
+    std::string_view FontName = "Arial";
+    int FontSize = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool IncludeFont = false;
+    bool UseTag = false;
+    bool Document = false;
+};
+
+// A complaint about the command line or the input: one line on stderr, exit 2.
+struct UsageError {
+    std::string Message;
+};
+
+std::string Quoted(std::string_view value)
 {
+    return "'" + std::string(value) + "'";
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view s)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || error != std::errc() || end != s.data() + s.size()
+        || value < std::numeric_limits<std::int32_t>::min()
+        || value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+TColor ParseColor(std::string_view option, std::string_view value)
+{
+    if (value.size() == 7 && value[0] == '#') {
+        int channel[3] = {};
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) {
+            const int hi = HexDigit(value[static_cast<std::size_t>(1 + 2 * k)]);
+            const int lo = HexDigit(value[static_cast<std::size_t>(2 + 2 * k)]);
+            ok = ok && hi >= 0 && lo >= 0;
+            channel[k] = hi * 16 + lo;
+        }
+        if (ok)
+            return MakeColor(channel[0], channel[1], channel[2]);
+    } else if (const auto number = ParseInt32(value)) {
+        return static_cast<TColor>(*number);
+    }
+    throw UsageError { std::string(option) + ": invalid colour " + Quoted(value)
+        + " (expected #RRGGBB or a 32-bit signed number such as 65280)" };
+}
+
+TBlendType ParseBlend(std::string_view value)
+{
+    static constexpr std::string_view kNames[]
+        = { "two-color", "fan-out", "interleaved", "fan-in", "three-color" };
+    for (int k = 0; k < 5; ++k)
+        if (value == kNames[k])
+            return k;
+    if (const auto number = ParseInt32(value))
+        return *number;
+    throw UsageError { "--blend: invalid blend type " + Quoted(value)
+        + " (expected a 32-bit integer or two-color, fan-out, interleaved, fan-in, three-color)" };
+}
+
+int ParseFontSize(std::string_view value)
+{
+    if (const auto number = ParseInt32(value))
+        return *number;
+    throw UsageError { "--font-size: invalid size " + Quoted(value) + " (expected a 32-bit integer)" };
+}
+
+std::string_view RequireUtf8(std::string_view what, std::string_view value)
+{
+    if (!QByteArrayView(value.data(), static_cast<qsizetype>(value.size())).isValidUtf8())
+        throw UsageError { std::string(what) + " is not valid UTF-8" };
+    return value;
+}
+
+enum class Outcome { Run, Help, Version };
+
+Outcome ParseArguments(int argc, char **argv, Options &options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+        }
+        const auto flag = [&](bool &target) {
+            if (inlineValue)
+                throw UsageError { std::string(arg) + " takes no value" };
+            target = true;
+        };
+        const auto value = [&]() -> std::string_view {
+            if (inlineValue)
+                return *inlineValue;
+            if (i + 1 >= argc)
+                throw UsageError { std::string(arg) + " needs a value" };
+            return argv[++i];
+        };
+
+        if (arg == "--help") {
+            bool unused = false;
+            flag(unused);
+            return Outcome::Help;
+        } else if (arg == "--version") {
+            bool unused = false;
+            flag(unused);
+            return Outcome::Version;
+        } else if (arg == "--text") {
+            options.Text = RequireUtf8("--text", value());
+        } else if (arg.size() == 8 && arg.starts_with("--color") && arg[7] >= '1' && arg[7] <= '4') {
+            options.Colors[arg[7] - '1'] = ParseColor(arg, value());
+        } else if (arg == "--blend") {
+            options.Blend = ParseBlend(value());
+        } else if (arg == "--font-name") {
+            options.FontName = RequireUtf8("--font-name", value());
+        } else if (arg == "--font-size") {
+            options.FontSize = ParseFontSize(value());
+        } else if (arg == "--bold") {
+            flag(options.Bold);
+        } else if (arg == "--italic") {
+            flag(options.Italic);
+        } else if (arg == "--include-font") {
+            flag(options.IncludeFont);
+        } else if (arg == "--use-tag") {
+            flag(options.UseTag);
+        } else if (arg == "--document") {
+            flag(options.Document);
+        } else if (arg.starts_with("-")) {
+            throw UsageError { "unknown option " + Quoted(arg) + " (see --help)" };
+        } else {
+            throw UsageError { "unexpected argument " + Quoted(arg) + " (the text goes after --text)" };
+        }
+    }
+    return Outcome::Run;
+}
+
+// The whole of standard input; false when reading fails.
+bool ReadStandardInput(std::string &input)
+{
+    char chunk[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, stdin);
+        input.append(chunk, got);
+        if (got < sizeof chunk)
+            return !std::ferror(stdin);
+    }
+}
+
+bool WriteAll(std::string_view bytes)
+{
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+}
+
+void Complain(std::string_view message)
+{
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kProgram.size()), kProgram.data(),
+        static_cast<int>(message.size()), message.data());
+}
+
+QString FromUtf8(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    std::string input;
+    try {
+        switch (ParseArguments(argc, argv, options)) {
+        case Outcome::Help:
+            return WriteAll(kUsage) ? 0 : 1;
+        case Outcome::Version:
+            return WriteAll(std::string(kProgram) + " " + LUMIWEFT_VERSION + "\n") ? 0 : 1;
+        case Outcome::Run:
+            break;
+        }
+        if (!options.Text) {
+            if (!ReadStandardInput(input)) {
+                Complain(std::string("cannot read standard input: ") + std::strerror(errno));
+                return 1;
+            }
+            if (input.ends_with("\r\n"))
+                input.resize(input.size() - 2);
+            else if (input.ends_with('\n'))
+                input.pop_back();
+            options.Text = RequireUtf8("standard input", input);
+        }
+    } catch (const UsageError &error) {
+        Complain(error.Message);
+        return 2;
+    }
+
+    const QByteArray fragment = BuildHtmlFragment(FromUtf8(*options.Text), options.Colors[0],
+        options.Colors[1], options.Colors[2], options.Colors[3], options.Blend, FromUtf8(options.FontName),
+        options.FontSize, options.Bold, options.Italic, options.IncludeFont, options.UseTag);
+    const QByteArray output = options.Document ? BuildClipboardDocument(fragment) : fragment;
+    if (!WriteAll(std::string_view(output.constData(), static_cast<std::size_t>(output.size())))) {
+        Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+        return 1;
+    }
     return 0;
 }

@@ -1,11 +1,170 @@
 #include "export/html_fragment.h"
-// Placeholder: being written.
-QByteArray ColorToHex(TColor)
+
+#include "export/characters.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Writes the six digits RRGGBB of color at out.
+inline char *PutHex(char *out, TColor color)
 {
-    return QByteArray("000000");
+    const unsigned channels[3] = { static_cast<unsigned>(RedOf(color)), static_cast<unsigned>(GreenOf(color)),
+        static_cast<unsigned>(BlueOf(color)) };
+    for (unsigned channel : channels) {
+        *out++ = kHexDigits[channel >> 4];
+        *out++ = kHexDigits[channel & 0xFu];
+    }
+    return out;
 }
-QByteArray BuildHtmlFragment(const QString &text, TColor, TColor, TColor, TColor, TBlendType, const QString &,
-    int, bool, bool, bool, bool)
+
+inline char *Put(char *out, std::string_view piece)
 {
-    return text.toUtf8();
+    std::memcpy(out, piece.data(), piece.size());
+    return out + piece.size();
+}
+
+inline bool IsHighSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u < 0xDC00;
+}
+inline bool IsLowSurrogate(char16_t u)
+{
+    return u >= 0xDC00 && u < 0xE000;
+}
+
+// The UTF-8 bytes of the UTF-16 units [p, end): a surrogate without its partner becomes U+FFFD.
+char *PutUtf8(char *out, const char16_t *p, const char16_t *end)
+{
+    while (p != end) {
+        const char32_t u = *p++;
+        if (u < 0x80) {
+            *out++ = static_cast<char>(u);
+        } else if (u < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (u >> 6));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (IsHighSurrogate(static_cast<char16_t>(u)) && p != end && IsLowSurrogate(*p)) {
+            const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (static_cast<char32_t>(*p++) - 0xDC00);
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            const char32_t c = (u >= 0xD800 && u < 0xE000) ? char32_t { 0xFFFD } : u;
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// An upper bound of the UTF-8 length of text (three bytes per UTF-16 unit at most).
+inline qsizetype Utf8Bound(QStringView text)
+{
+    return 3 * text.size();
+}
+
+} // namespace
+
+QByteArray ColorToHex(TColor color)
+{
+    QByteArray hex(6, Qt::Uninitialized);
+    PutHex(hex.data(), color);
+    return hex;
+}
+
+QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
+    TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
+    bool useTag)
+{
+    const std::vector<qsizetype> bounds = CharacterBounds(text);
+    const qsizetype length = static_cast<qsizetype>(bounds.size()) - 1;
+    const auto sequenceLength
+        = static_cast<std::int32_t>(std::min<qsizetype>(length, std::numeric_limits<std::int32_t>::max()));
+    const std::vector<TCharColor> sequence
+        = BuildColorSequence(sequenceLength, color1, color2, color3, color4, blendType);
+
+    static constexpr auto kElementOpen = R"(<FONT COLOR="#)"sv;
+    static constexpr auto kElementClose = "</FONT>"sv;
+    constexpr qsizetype kElementBytes = 14 + 6 + 2 + 7;
+    constexpr qsizetype kWrapperBytes = 512; // every fixed piece of both wrappers, with room to spare
+
+    const QByteArray size = QByteArray::number(fontSize / 4);
+    const qsizetype bound = kWrapperBytes + size.size() + Utf8Bound(fontName) + (useTag ? Utf8Bound(text) : 0)
+        + Utf8Bound(text) + kElementBytes * static_cast<qsizetype>(sequence.size());
+    QByteArray fragment(bound, Qt::Uninitialized);
+    char *begin = fragment.data();
+    char *out = begin;
+    const char16_t *units = QStringView(text).utf16();
+
+    if (useTag) {
+        out = Put(out, R"(<LUMIWEFT TEXT=")"sv);
+        out = PutUtf8(out, units, units + text.size());
+        const TColor colors[4] = { color1, color2, color3, color4 };
+        for (int k = 0; k < 4; ++k) {
+            out = Put(out, R"(" COLOR)"sv);
+            *out++ = static_cast<char>('1' + k);
+            out = Put(out, R"(="#)"sv);
+            out = PutHex(out, colors[k]);
+        }
+        out = Put(out, R"(" TYPE="0">)"sv);
+    }
+    if (includeFont) {
+        out = Put(out, R"(<FONT SIZE=")"sv);
+        out = Put(out, std::string_view(size.constData(), static_cast<std::size_t>(size.size())));
+        out = Put(out, R"(" FACE=")"sv);
+        const char16_t *face = QStringView(fontName).utf16();
+        out = PutUtf8(out, face, face + fontName.size());
+        out = Put(out, R"(">)"sv);
+        if (bold)
+            out = Put(out, "<B>"sv);
+        if (italic)
+            out = Put(out, "<I>"sv);
+    }
+    for (const TCharColor &entry : sequence) {
+        const char16_t *first = units;
+        const char16_t *last = units;
+        if (entry.Position >= 1 && entry.Position <= length) {
+            const auto k = static_cast<std::size_t>(entry.Position - 1);
+            first = units + bounds[k];
+            last = units + bounds[k + 1];
+        }
+        // The bound holds as long as every character is written once; stay safe if one is not.
+        const qsizetype needed = kElementBytes + 3 * (last - first) + kWrapperBytes;
+        if (fragment.size() - (out - begin) < needed) {
+            const qsizetype used = out - begin;
+            fragment.resize(2 * fragment.size() + needed);
+            begin = fragment.data();
+            out = begin + used;
+        }
+        out = Put(out, kElementOpen);
+        out = PutHex(out, entry.Color);
+        *out++ = '"';
+        *out++ = '>';
+        if (last - first == 1 && *first < 0x80)
+            *out++ = static_cast<char>(*first);
+        else
+            out = PutUtf8(out, first, last);
+        out = Put(out, kElementClose);
+    }
+    if (includeFont) {
+        if (italic)
+            out = Put(out, "</I>"sv);
+        if (bold)
+            out = Put(out, "</B>"sv);
+        out = Put(out, "</FONT>"sv);
+    }
+    if (useTag)
+        out = Put(out, "</LUMIWEFT>"sv);
+
+    fragment.truncate(out - begin);
+    return fragment;
 }

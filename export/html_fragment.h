@@ -13,7 +13,9 @@ QByteArray ColorToHex(TColor color);
 // The fragment as UTF-8, with no line break and no terminating zero. Characters of the text
 // are written unchanged (nothing is escaped), one character (grapheme cluster) per element;
 // entries past the end of the text give empty elements. fontSize is in points and is written
-// divided by 4, truncated toward zero. Bold and italic appear only with includeFont.
+// divided by 4, truncated toward zero. Bold and italic appear only with includeFont. A UTF-16
+// surrogate without its partner (which no valid text holds) is written as U+FFFD, so the
+// fragment is always valid UTF-8.
 QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
     TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
     bool useTag);
