@@ -1,10 +1,85 @@
 #include "app/about.h"
-// Placeholder: being written.
+
+#include "app/glyphs.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
 TfmAbout *fmAbout = nullptr;
+
+namespace {
+QLabel *AddLabel(QWidget *parent, const char *name, int left, int top, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+} // namespace
+
 TfmAbout::TfmAbout(QWidget *parent)
-    : QDialog(parent)
-{ }
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("fmAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(8, 8, 33, 33);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(ApplicationIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
+
+    const QChar quote(u'"');
+    Label1 = AddLabel(this, "Label1", 48, 8, QStringLiteral("Lumiweft - version 2.21"));
+    Label3 = AddLabel(this, "Label3", 48, 80, quote + QStringLiteral("The only application whose icon took"));
+    Label4 = AddLabel(
+        this, "Label4", 48, 96, QStringLiteral("  longer to make than the program itself.") + quote);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(216, 184, 73, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TfmAbout::Button1Click);
+
+    Label5 = AddLabel(this, "Label5", 48, 24, QStringLiteral("Copyright (C) 2026 Quillmere"));
+    Label2 = AddLabel(this, "Label2", 48, 64, QStringLiteral("Previously billed as:"));
+    Label6 = AddLabel(this, "Label6", 48, 120, QStringLiteral("Now known as:"));
+    Label7 = AddLabel(
+        this, "Label7", 48, 136, quote + QStringLiteral("Yet another application whose functionality"));
+    Label8 = AddLabel(
+        this, "Label8", 48, 152, QStringLiteral("  has far exceeded its design specifications.") + quote);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(48, 176, 241, 2);
+
+    setFixedSize(295, 214);
+    // First shown at its design place on the screen; later where it was last.
+    move(300, 174);
+    Button1->setFocus();
+}
+
 void TfmAbout::Button1Click()
 {
     done(1);
+}
+
+void TfmAbout::keyPressEvent(QKeyEvent *event)
+{
+    // No button answers Escape here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -26,6 +26,9 @@ public:
 
 public slots:
     void Button1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 extern TfmAbout *fmAbout;

@@ -2,11 +2,28 @@
 
 #include "app/about.h"
 #include "app/dialog.h"
+#include "app/glyphs.h"
 #include "app/main_form.h"
 #include "app/messages.h"
 #include "app/probe.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <exception>
+
+namespace {
+QString MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &known) {
+        const QString text = QString::fromUtf8(known.what());
+        return text.isEmpty() ? QStringLiteral("Unknown error") : text;
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+} // namespace
 
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -15,6 +32,8 @@ TApplication::TApplication(int &argc, char **argv)
     setApplicationDisplayName(QStringLiteral("Lumiweft"));
     setOrganizationName(QStringLiteral("Quillmere"));
     setApplicationVersion(QStringLiteral("2.21"));
+    setDesktopFileName(QStringLiteral("lumiweft"));
+    setWindowIcon(ApplicationIcon());
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
@@ -22,12 +41,31 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     Probe::KeyArrived(receiver, event);
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        ShowErrorBox(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowErrorBox(QStringLiteral("Unknown error"));
+        // An exception that no handler guard caught: the event ends here, the program goes on.
+        const bool painting = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+        ShowHandlerException(painting);
     }
     return false;
+}
+
+void ShowHandlerException(bool deferred)
+{
+    const QString message = MessageOf(std::current_exception());
+    if (!deferred || !QCoreApplication::instance()) {
+        ShowErrorBox(message);
+        return;
+    }
+    // One box per message while it waits, so that a paint failing again and again cannot queue
+    // an endless row of boxes.
+    static QStringList waiting;
+    if (waiting.contains(message))
+        return;
+    waiting.append(message);
+    QTimer::singleShot(0, QCoreApplication::instance(), [message] {
+        waiting.removeOne(message);
+        ShowErrorBox(message);
+    });
 }
 
 void CreateForms()

@@ -1,125 +1,675 @@
 #include "app/main_form.h"
 
 #include "animwnd/main_window_animation.h"
+#include "app/about.h"
+#include "app/application.h"
+#include "app/glyphs.h"
+#include "app/messages.h"
 #include "app/widgets.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QWindow>
 
-// Placeholder bodies: being written.
 TfmMain *fmMain = nullptr;
+
+namespace {
+constexpr QSize DesignSize(512, 152);
+constexpr QPoint DesignPosition(206, 213);
+constexpr int TextLimit = 16 * 1024 * 1024;
+
+QColor ToQColor(TColor color)
+{
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+TColor FromQColor(const QColor &color)
+{
+    return MakeColor(color.red(), color.green(), color.blue());
+}
+
+QFont DesignFont(const QString &family, int points, bool bold = false)
+{
+    QFont font(family);
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+bool BelongsTo(const QObject *object, const QWidget *window)
+{
+    for (; object; object = object->parent())
+        if (object == window)
+            return true;
+    return false;
+}
+
+// While the text box has the focus, the keys of the menu's shortcuts go to the menu, not to the
+// box (a line edit claims Ctrl+C, Ctrl+X, Ctrl+A and others for itself). Keys that no menu item
+// claims reach the box as usual.
+class TShortcutGate : public QObject {
+public:
+    TShortcutGate(QMenuBar *menu, QObject *parent)
+        : QObject(parent)
+        , FMenu(menu)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && ClaimedByMenu(*static_cast<QKeyEvent *>(event))) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool ClaimedByMenu(const QKeyEvent &key) const
+    {
+        const QKeySequence pressed(key.keyCombination());
+        for (const QAction *top : FMenu->actions())
+            if (const QMenu *menu = top->menu())
+                for (const QAction *item : menu->actions())
+                    if (item->isEnabled() && !item->shortcut().isEmpty()
+                        && item->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+                        return true;
+        return false;
+    }
+
+    QMenuBar *FMenu;
+};
+
+// Tooltips of the main window's controls, floating toolbars included, show only while the
+// form's ShowHint is on.
+class TTooltipGate : public QObject {
+public:
+    explicit TTooltipGate(TfmMain *form)
+        : QObject(form)
+        , FForm(form)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TTooltipGate() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip && !FForm->ShowHint() && BelongsTo(watched, FForm))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TfmMain *FForm;
+};
+
+// Qt's colour dialog keeps its custom colours in Qt's own settings file, read at the first
+// showing and written when a dialog goes away. Here they last for the run only: that file is
+// looked for in a folder of this run, which is removed at the end.
+void KeepCustomColoursForTheRun()
+{
+    static QTemporaryDir runFolder(QDir::tempPath() + QStringLiteral("/lumiweft-run-XXXXXX"));
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (runFolder.isValid())
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, runFolder.path());
+}
+} // namespace
 
 TfmMain::TfmMain(QWidget *parent)
     : QMainWindow(parent)
 {
     fmMain = this;
+    setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Lumiweft"));
+    setWindowIcon(ApplicationIcon());
+    // The docks and toolbars belong to the design: no menu to hide them, no animated docking.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAnimated(false);
+    FFont = DesignFont(QStringLiteral("Arial"), 10);
+
+    CreateComponents();
+    CreateMenu();
+    CreateToolbars();
+    CreateDialogs();
+
+    move(DesignPosition);
+    FOuterSize = DesignSize;
+    ApplyOuterSize();
+    WMGetMinMaxInfo();
+
     FormCreate();
+    Toolbar971->RecordPlace();
+    Toolbar972->RecordPlace();
 }
 
-TfmMain::~TfmMain() = default;
+TfmMain::~TfmMain()
+{
+    // The floating toolbars and the gates go with the form; nothing may call back meanwhile.
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+// --- Construction --------------------------------------------------------------------------
+
+void TfmMain::CreateComponents()
+{
+    Dock971 = new TDock97(this, Qt::TopToolBarArea);
+    Dock972 = new TDock97(this, Qt::BottomToolBarArea);
+    FDockOwners[0].reset(Dock971);
+    FDockOwners[1].reset(Dock972);
+
+    Preview = new TPreviewArea(this);
+    Preview->setObjectName(QStringLiteral("Preview"));
+    Preview->OnPaint = [this](QPainter &painter) { RunHandler([&] { FormPaint(painter); }, true); };
+    connect(Preview, &TPreviewArea::MouseDown, this,
+        [this](Qt::MouseButton button) { RunHandler([&] { FormMouseDown(button); }); });
+    setCentralWidget(Preview);
+
+    new TTooltipGate(this);
+    AnimateWindow1 = std::make_unique<TMainWindowAnimation>(this);
+}
+
+QAction *TfmMain::AddMenuItem(QMenu *menu, const char *name, const QString &caption,
+    const QKeySequence &shortcut, void (TfmMain::*handler)())
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    item->setShortcutContext(Qt::ApplicationShortcut);
+    if (handler)
+        connect(
+            item, &QAction::triggered, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
+    return item;
+}
+
+QAction *TfmMain::AddMenuSeparator(QMenu *menu, const char *name)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(name));
+    return separator;
+}
+
+void TfmMain::CreateMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    Blend1 = MainMenu1->addMenu(QStringLiteral("&Lumiweft"));
+    Blend1->setObjectName(QStringLiteral("Blend1"));
+    Background1 = AddMenuItem(Blend1, "Background1", QStringLiteral("B&ackground..."),
+        QKeySequence(Qt::CTRL | Qt::Key_B), &TfmMain::Background1Click);
+    Font1 = AddMenuItem(Blend1, "Font1", QStringLiteral("F&ont..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+        &TfmMain::Font1Click);
+    Copytoclipboard1 = AddMenuItem(Blend1, "Copytoclipboard1", QStringLiteral("&Copy to clipboard"),
+        QKeySequence(Qt::CTRL | Qt::Key_C), &TfmMain::PutCodeOnClipboard);
+    N2 = AddMenuSeparator(Blend1, "N2");
+    Exit1 = AddMenuItem(
+        Blend1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X), &TfmMain::Exit1Click);
+
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    connect(Help1, &QMenu::aboutToShow, this, [this] { RunHandler([this] { Help1Click(); }); });
+    ShowTooltips1 = AddMenuItem(
+        Help1, "ShowTooltips1", QStringLiteral("&Show Tooltips"), {}, &TfmMain::ShowTooltips1Click);
+    Confirmationsoff1 = AddMenuItem(Help1, "Confirmationsoff1", QStringLiteral("&Confirmations Off"), {},
+        &TfmMain::Confirmationsoff1Click);
+    SaveSettingsonExit1 = AddMenuItem(Help1, "SaveSettingsonExit1", QStringLiteral("Save Se&ttings on Exit"),
+        {}, &TfmMain::SaveSettingsonExit1Click);
+    UselumiweftTag1 = AddMenuItem(
+        Help1, "UselumiweftTag1", QStringLiteral("Use <lumiweft> Tag"), {}, &TfmMain::UselumiweftTag1Click);
+    Includefontsettings1 = AddMenuItem(Help1, "Includefontsettings1",
+        QStringLiteral("Include <font> Settings"), {}, &TfmMain::Includefontsettings1Click);
+    N3 = AddMenuSeparator(Help1, "N3");
+    About1 = AddMenuItem(
+        Help1, "About1", QStringLiteral("&About"), QKeySequence(Qt::CTRL | Qt::Key_A), &TfmMain::About1Click);
+
+    for (QAction *option :
+        { ShowTooltips1, Confirmationsoff1, SaveSettingsonExit1, UselumiweftTag1, Includefontsettings1 })
+        option->setCheckable(true);
+    UselumiweftTag1->setEnabled(false);
+}
+
+TToolbarSep97 *TfmMain::AddSeparator(TToolbar97 *toolbar, const char *name, bool blank)
+{
+    auto *separator = new TToolbarSep97(blank, toolbar);
+    separator->setObjectName(QLatin1String(name));
+    toolbar->addWidget(separator);
+    return separator;
+}
+
+TToolbarButton97 *TfmMain::AddButton(TToolbar97 *toolbar, const char *name, TGlyph glyph, int width,
+    const QString &hint, void (TfmMain::*handler)())
+{
+    auto *button = new TToolbarButton97(GlyphIcon(glyph), width, 22, toolbar);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    connect(
+        button, &QToolButton::clicked, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
+    toolbar->addWidget(button);
+    return button;
+}
+
+TShape *TfmMain::AddSwatch(
+    TToolbar97 *toolbar, const char *name, const QString &hint, void (TfmMain::*handler)(Qt::MouseButton))
+{
+    auto *shape = new TShape(toolbar);
+    shape->setObjectName(QLatin1String(name));
+    shape->setToolTip(hint);
+    connect(shape, &TShape::MouseDown, this,
+        [this, handler](Qt::MouseButton button) { RunHandler([&] { (this->*handler)(button); }); });
+    toolbar->addWidget(shape);
+    return shape;
+}
+
+void TfmMain::CreateToolbars()
+{
+    Toolbar971 = new TToolbar97(QStringLiteral("Settings"), this);
+    Toolbar971->setObjectName(QStringLiteral("Toolbar971"));
+    addToolBar(Qt::TopToolBarArea, Toolbar971);
+    addToolBarBreak(Qt::TopToolBarArea);
+    Toolbar972 = new TToolbar97(QStringLiteral("Color"), this);
+    Toolbar972->setObjectName(QStringLiteral("Toolbar972"));
+    addToolBar(Qt::TopToolBarArea, Toolbar972);
+    connect(Toolbar971, &TToolbar97::DockChanged, this,
+        [this] { RunHandler([this] { Toolbar971DockChanged(); }); });
+    connect(Toolbar972, &TToolbar97::DockChanged, this,
+        [this] { RunHandler([this] { Toolbar972DockChanged(); }); });
+
+    // "Settings": the text, the export, the schemes, saving and leaving.
+    edMain = new QLineEdit(Toolbar971);
+    edMain->installEventFilter(new TShortcutGate(MainMenu1, this));
+    edMain->setObjectName(QStringLiteral("edMain"));
+    edMain->setToolTip(QStringLiteral("Type your text here"));
+    edMain->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
+    edMain->setFixedSize(220, 21);
+    edMain->setMaxLength(TextLimit);
+    connect(edMain, &QLineEdit::textChanged, this, [this] { RunHandler([this] { edMainChange(); }); });
+    Toolbar971->addWidget(edMain);
+    ToolbarButton971 = AddButton(Toolbar971, "ToolbarButton971", TGlyph::CopyToClipboard, 22,
+        QStringLiteral("Copy to Clipboard"), &TfmMain::PutCodeOnClipboard);
+    ToolbarSep977 = AddSeparator(Toolbar971, "ToolbarSep977", false);
+    ComboBox1 = new QComboBox(Toolbar971);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setToolTip(QStringLiteral("Select a saved scheme"));
+    ComboBox1->setEditable(false);
+    ComboBox1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9));
+    ComboBox1->setFixedSize(145, 21);
+    ComboBox1->setMaxVisibleItems(16);
+    // Only the user's choice runs the handler; setting the index from code does not.
+    connect(ComboBox1, &QComboBox::activated, this, [this] { RunHandler([this] { ComboBox1Change(); }); });
+    Toolbar971->addWidget(ComboBox1);
+    ToolbarSep976 = AddSeparator(Toolbar971, "ToolbarSep976", false);
+    ToolbarButton972 = AddButton(Toolbar971, "ToolbarButton972", TGlyph::AddScheme, 23,
+        QStringLiteral("Add to schemes"), &TfmMain::ToolbarButton972Click);
+    ToolbarButton973 = AddButton(Toolbar971, "ToolbarButton973", TGlyph::RemoveScheme, 23,
+        QStringLiteral("Remove from schemes"), &TfmMain::ToolbarButton973Click);
+    ToolbarButton974 = AddButton(Toolbar971, "ToolbarButton974", TGlyph::SaveSettings, 23,
+        QStringLiteral("Save settings"), &TfmMain::SaveSettings);
+    ToolbarButton975 = AddButton(Toolbar971, "ToolbarButton975", TGlyph::Exit, 23, QStringLiteral("Exit"),
+        &TfmMain::ToolbarButton975Click);
+
+    // "Color": the four swatches and the blend-type selector.
+    Shape1 = AddSwatch(Toolbar972, "Shape1", QStringLiteral("Color 1"), &TfmMain::Color1Change);
+    ToolbarSep971 = AddSeparator(Toolbar972, "ToolbarSep971", true);
+    Shape2 = AddSwatch(Toolbar972, "Shape2", QStringLiteral("Color 2"), &TfmMain::Color2Change);
+    ToolbarSep972 = AddSeparator(Toolbar972, "ToolbarSep972", true);
+    Shape3 = AddSwatch(Toolbar972, "Shape3", QStringLiteral("Color 3"), &TfmMain::Color3Change);
+    ToolbarSep973 = AddSeparator(Toolbar972, "ToolbarSep973", true);
+    Shape4 = AddSwatch(Toolbar972, "Shape4", QStringLiteral("Color 4"), &TfmMain::Color4Change);
+    ToolbarSep974 = AddSeparator(Toolbar972, "ToolbarSep974", true);
+    PaintBox1 = new TPaintBox(Toolbar972);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setToolTip(QStringLiteral("Blend type"));
+    PaintBox1->OnPaint = [this](QPainter &painter) { RunHandler([&] { PaintBox1Paint(painter); }, true); };
+    connect(PaintBox1, &TPaintBox::MouseDown, this,
+        [this](Qt::MouseButton button) { RunHandler([&] { PaintBox1MouseDown(button); }); });
+    Toolbar972->addWidget(PaintBox1);
+    ToolbarSep979 = AddSeparator(Toolbar972, "ToolbarSep979", true);
+
+    setTabOrder(edMain, ComboBox1);
+}
+
+void TfmMain::CreateDialogs()
+{
+    KeepCustomColoursForTheRun();
+    ColorDialog = new QColorDialog(this);
+    ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+    ColorDialog->setOptions(QColorDialog::DontUseNativeDialog);
+
+    FontDialog1 = new QFontDialog(this);
+    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+    FontDialog1->setOptions(QFontDialog::DontUseNativeDialog);
+    FontDialog1->setCurrentFont(DesignFont(QStringLiteral("Times New Roman"), 22, true));
+}
+
+// --- Properties ----------------------------------------------------------------------------
 
 void TfmMain::SetColor(TColor color)
 {
     FColor = color;
+    if (Preview)
+        Preview->update();
 }
+
 void TfmMain::SetFont(const QFont &font)
 {
     FFont = font;
-    update();
+    if (Preview)
+        Preview->update();
 }
+
 void TfmMain::SetShowHint(bool on)
 {
     FShowHint = on;
+    if (!on)
+        QToolTip::hideText();
 }
+
+QMargins TfmMain::FrameMargins() const
+{
+    if (const QWindow *window = windowHandle(); window && isVisible())
+        return window->frameMargins();
+    return {};
+}
+
+// The outer size wanted, applied through the client size with the frame as it is now known.
+void TfmMain::ApplyOuterSize()
+{
+    const QMargins frame = FrameMargins();
+    FAppliedMargins = frame;
+    resize(FOuterSize.width() - frame.left() - frame.right(),
+        FOuterSize.height() - frame.top() - frame.bottom());
+}
+
+// The window manager frames the window only once it is on screen: when the frame appears or
+// changes, the client size is adjusted so that the outer size stays as it was.
+void TfmMain::FollowFrame()
+{
+    const QMargins frame = FrameMargins();
+    if (frame == FAppliedMargins)
+        return;
+    FOuterSize = size().grownBy(FAppliedMargins);
+    WMGetMinMaxInfo();
+    ApplyOuterSize();
+}
+
 int TfmMain::Left() const
 {
     return pos().x();
 }
+
 int TfmMain::Top() const
 {
     return pos().y();
 }
+
 int TfmMain::Width() const
 {
-    return frameGeometry().width();
+    return size().grownBy(FAppliedMargins).width();
 }
+
 int TfmMain::Height() const
 {
-    return frameGeometry().height();
+    return size().grownBy(FAppliedMargins).height();
 }
+
 void TfmMain::SetLeft(int value)
 {
     move(value, pos().y());
 }
+
 void TfmMain::SetTop(int value)
 {
     move(pos().x(), value);
 }
+
 void TfmMain::SetWidth(int value)
 {
-    resize(value, height());
+    FOuterSize = QSize(value, Height());
+    ApplyOuterSize();
 }
+
 void TfmMain::SetHeight(int value)
 {
-    resize(width(), value);
+    FOuterSize = QSize(Width(), value);
+    ApplyOuterSize();
 }
+
 int TfmMain::ClientWidth() const
 {
     return width();
 }
+
 int TfmMain::ClientHeight() const
 {
-    return height();
+    const QWidget *menu = menuWidget();
+    return height() - (menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0);
 }
 
-void TfmMain::FormMouseDown(Qt::MouseButton) { }
-void TfmMain::FormResize() { }
-void TfmMain::WMGetMinMaxInfo() { }
+// --- Handlers of the window ----------------------------------------------------------------
+
+// Not smaller than the design size, not larger than the screen; both are outer sizes.
+void TfmMain::WMGetMinMaxInfo()
+{
+    const QMargins frame = FrameMargins();
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    setMinimumSize(DesignSize - frameSize);
+    if (const QScreen *display = screen())
+        setMaximumSize(display->geometry().size() - frameSize);
+}
+
+void TfmMain::FormResize()
+{
+    update();
+    if (Preview)
+        Preview->update();
+}
+
 void TfmMain::Toolbar971DockChanged()
 {
     edMainChange();
 }
+
 void TfmMain::Toolbar972DockChanged()
 {
     edMainChange();
 }
-void TfmMain::ToolbarButton975Click()
-{
-    close();
-}
-void TfmMain::Color1Change(Qt::MouseButton) { }
-void TfmMain::Color2Change(Qt::MouseButton) { }
-void TfmMain::Color3Change(Qt::MouseButton) { }
-void TfmMain::Color4Change(Qt::MouseButton) { }
-void TfmMain::Background1Click() { }
-void TfmMain::Font1Click() { }
+
 void TfmMain::Exit1Click()
 {
     close();
 }
-void TfmMain::Help1Click() { }
-void TfmMain::ShowTooltips1Click() { }
-void TfmMain::Confirmationsoff1Click() { }
-void TfmMain::SaveSettingsonExit1Click() { }
-void TfmMain::UselumiweftTag1Click() { }
-void TfmMain::Includefontsettings1Click() { }
-void TfmMain::About1Click() { }
+
+void TfmMain::ToolbarButton975Click()
+{
+    close();
+}
+
 void TfmMain::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    try {
+        FormClose();
+    } catch (...) {
+        // The settings could not be saved: the window stays open so that nothing is lost.
+        event->ignore();
+        FClosing = false;
+        ShowHandlerException();
+        return;
+    }
     event->accept();
 }
+
 void TfmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
 }
+
 bool TfmMain::event(QEvent *event)
 {
-    return QMainWindow::event(event);
+    const bool result = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+    case QEvent::WindowStateChange:
+        FollowFrame();
+        break;
+    case QEvent::ScreenChangeInternal:
+        WMGetMinMaxInfo();
+        break;
+    default:
+        break;
+    }
+    return result;
 }
-void TfmMain::CreateComponents() { }
-void TfmMain::CreateMenu() { }
-void TfmMain::CreateToolbars() { }
-void TfmMain::CreateDialogs() { }
+
+// --- Menus, options and dialogs ------------------------------------------------------------
+
+void TfmMain::Help1Click()
+{
+    ShowTooltips1->setChecked(ShowHint());
+    Confirmationsoff1->setChecked(FConfirmationsOff);
+    SaveSettingsonExit1->setChecked(FSaveOnExit);
+    UselumiweftTag1->setChecked(FUseTag);
+    Includefontsettings1->setChecked(FIncludeFont);
+}
+
+void TfmMain::ShowTooltips1Click()
+{
+    SetShowHint(!ShowHint());
+}
+
+void TfmMain::Confirmationsoff1Click()
+{
+    FConfirmationsOff = !FConfirmationsOff;
+}
+
+void TfmMain::SaveSettingsonExit1Click()
+{
+    FSaveOnExit = !FSaveOnExit;
+}
+
+void TfmMain::UselumiweftTag1Click()
+{
+    FUseTag = !FUseTag;
+}
+
+void TfmMain::Includefontsettings1Click()
+{
+    FIncludeFont = !FIncludeFont;
+}
+
+// Runs the colour dialog on a colour; gives the confirmed colour, or the one it opened on.
+bool TfmMain::RunColorDialog(TColor &color)
+{
+    ColorDialog->setCurrentColor(ToQColor(color));
+    const bool confirmed = ColorDialog->exec() == QDialog::Accepted;
+    if (confirmed)
+        color = FromQColor(ColorDialog->selectedColor());
+    return confirmed;
+}
+
+void TfmMain::ChangeSwatchColor(TColor &field, TShape *swatch)
+{
+    TColor chosen = field;
+    if (RunColorDialog(chosen))
+        ComboBox1->setCurrentIndex(-1);
+    field = chosen;
+    swatch->SetBrushColor(field);
+    edMainChange();
+    PaintBox1->repaint();
+}
+
+void TfmMain::Color1Change(Qt::MouseButton)
+{
+    ChangeSwatchColor(FColor1, Shape1);
+}
+
+void TfmMain::Color2Change(Qt::MouseButton)
+{
+    ChangeSwatchColor(FColor2, Shape2);
+}
+
+void TfmMain::Color3Change(Qt::MouseButton)
+{
+    ChangeSwatchColor(FColor3, Shape3);
+}
+
+void TfmMain::Color4Change(Qt::MouseButton)
+{
+    ChangeSwatchColor(FColor4, Shape4);
+}
+
+void TfmMain::FormMouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton) {
+        Font1Click();
+        return;
+    }
+    TColor chosen = FBackground;
+    RunColorDialog(chosen);
+    FBackground = chosen;
+    SetColor(FBackground);
+    edMainChange();
+}
+
+// "B&ackground..." does what a left click on the preview does.
+void TfmMain::Background1Click()
+{
+    FormMouseDown(Qt::LeftButton);
+}
+
+void TfmMain::Font1Click()
+{
+    // The dialog opens on the font last confirmed in it; browsing and cancelling leaves that.
+    const QFont before = FontDialog1->currentFont();
+    FontDialog1->setCurrentFont(before);
+    if (FontDialog1->exec() != QDialog::Accepted) {
+        FontDialog1->setCurrentFont(before);
+        return;
+    }
+    const QFont chosen = FontDialog1->selectedFont();
+    FontDialog1->setCurrentFont(chosen);
+    QFont font = Font();
+    if (chosen.pixelSize() > 0)
+        font.setPixelSize(chosen.pixelSize());
+    font.setFamily(chosen.family());
+    font.setFixedPitch(chosen.fixedPitch());
+    if (chosen.pointSizeF() > 0)
+        font.setPointSizeF(chosen.pointSizeF());
+    font.setBold(chosen.bold());
+    font.setItalic(chosen.italic());
+    font.setUnderline(chosen.underline());
+    font.setStrikeOut(chosen.strikeOut());
+    SetFont(font);
+}
+
+void TfmMain::About1Click()
+{
+    if (fmAbout)
+        fmAbout->exec();
+}

@@ -22,9 +22,12 @@
 #include <QFont>
 #include <QImage>
 #include <QMainWindow>
+#include <QMargins>
+#include <QSize>
 #include <memory>
 
 class QAction;
+class QKeySequence;
 class QColorDialog;
 class QComboBox;
 class QFontDialog;
@@ -41,6 +44,7 @@ class TToolbar97;
 class TToolbarSep97;
 class TToolbarButton97;
 class TMainWindowAnimation;
+enum class TGlyph;
 
 class TfmMain : public QMainWindow {
     Q_OBJECT
@@ -188,6 +192,28 @@ private:
     QFont FFont;
     bool FShowHint = true;
     QImage FPendingFrame; // a frame composed by edMainChange, consumed by the repaint it starts
+
+    // Building the design.
+    QAction *AddMenuItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
+        void (TfmMain::*handler)());
+    QAction *AddMenuSeparator(QMenu *menu, const char *name);
+    TToolbarSep97 *AddSeparator(TToolbar97 *toolbar, const char *name, bool blank);
+    TToolbarButton97 *AddButton(TToolbar97 *toolbar, const char *name, TGlyph glyph, int width,
+        const QString &hint, void (TfmMain::*handler)());
+    TShape *AddSwatch(TToolbar97 *toolbar, const char *name, const QString &hint,
+        void (TfmMain::*handler)(Qt::MouseButton));
+    std::unique_ptr<TDock97> FDockOwners[2];
+
+    // The colour dialog on a colour: true and the new colour when the user confirms it.
+    bool RunColorDialog(TColor &color);
+    void ChangeSwatchColor(TColor &field, TShape *swatch);
+
+    // Placement: the outer size is kept in step with the frame the window manager adds.
+    QMargins FrameMargins() const;
+    void ApplyOuterSize();
+    void FollowFrame();
+    QSize FOuterSize;
+    QMargins FAppliedMargins;
 };
 
 // The one instance, reachable from the start of its construction.

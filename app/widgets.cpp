@@ -1,40 +1,194 @@
 #include "app/widgets.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 
-// Placeholder bodies: being written.
-int TDock97::Height() const
+namespace {
+QColor ToQColor(TColor color)
 {
-    return 0;
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-TToolbar97::TToolbar97(const QString &caption, QWidget *parent)
+// The bottom edge of the menu bar in the window, 0 without one.
+int MenuBottom(const QMainWindow *window)
+{
+    const QWidget *menu = window->menuWidget();
+    return menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0;
+}
+} // namespace
+
+int TDock97::Height() const
+{
+    const QWidget *central = FWindow->centralWidget();
+    if (!central)
+        return 0;
+    if (FArea == Qt::BottomToolBarArea)
+        return qMax(0, FWindow->height() - (central->geometry().bottom() + 1));
+    return qMax(0, central->y() - MenuBottom(FWindow));
+}
+
+TToolbar97::TToolbar97(const QString &caption, QMainWindow *parent)
     : QToolBar(caption, parent)
-{ }
+    , FWindow(parent)
+{
+    setMovable(true);
+    setFloatable(true);
+    setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    setIconSize(QSize(20, 20));
+    Tighten();
+    connect(this, &QToolBar::topLevelChanged, this, &TToolbar97::ScheduleCheck);
+}
+
+void TToolbar97::RecordPlace()
+{
+    FPlace = Place();
+    FPlaceKnown = true;
+}
+
+Qt::ToolBarArea TToolbar97::Place() const
+{
+    if (isFloating())
+        return Qt::NoToolBarArea;
+    return FWindow->toolBarArea(this);
+}
+
+bool TToolbar97::BeingDragged() const
+{
+    // While the user drags it, the toolbar is a window that bypasses the window manager; once
+    // dropped it is either back in an area or a floating window of the ordinary kind.
+    return isWindow() && windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+}
+
+bool TToolbar97::event(QEvent *event)
+{
+    const bool result = QToolBar::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+    case QEvent::MouseButtonRelease:
+        ScheduleCheck();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void TToolbar97::changeEvent(QEvent *event)
+{
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        Tighten();
+}
+
+// The controls sit edge to edge, as in the design, so that both rows fit the smallest window.
+void TToolbar97::Tighten()
+{
+    if (QLayout *own = layout()) {
+        own->setSpacing(0);
+        own->setContentsMargins(1, 1, 1, 1);
+    }
+}
+
+// Qt's signals fire when a drag starts and for moves within an area; the check waits until the
+// events of the move have been handled and compares the place with the recorded one.
+void TToolbar97::ScheduleCheck()
+{
+    if (FCheckPending)
+        return;
+    FCheckPending = true;
+    QMetaObject::invokeMethod(this, &TToolbar97::CheckPlace, Qt::QueuedConnection);
+}
+
+void TToolbar97::CheckPlace()
+{
+    FCheckPending = false;
+    if (!FPlaceKnown || BeingDragged())
+        return;
+    const Qt::ToolBarArea now = Place();
+    if (now == FPlace)
+        return;
+    FPlace = now;
+    if (now == Qt::NoToolBarArea)
+        ShowFloatingTitle();
+    // Let both areas take their new heights before anyone reads them.
+    if (QLayout *windowLayout = FWindow->layout())
+        windowLayout->activate();
+    emit DockChanged();
+}
+
+// A floating toolbar lives in a small tool window that shows its caption as the title and
+// offers no close button.
+void TToolbar97::ShowFloatingTitle()
+{
+    const Qt::WindowFlags wanted = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (windowFlags() == wanted)
+        return;
+    const QPoint where = pos();
+    setWindowFlags(wanted);
+    move(where);
+    show();
+}
+
+TToolbarButton97::TToolbarButton97(const QIcon &glyph, int width, int height, QWidget *parent)
+    : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setIcon(glyph);
+    setIconSize(QSize(20, 20));
+    setFixedSize(width, height);
+}
 
 TToolbarSep97::TToolbarSep97(bool blank, QWidget *parent)
     : QWidget(parent)
     , FBlank(blank)
 {
-    setFixedWidth(6);
+    setFixedSize(6, 22);
 }
-void TToolbarSep97::paintEvent(QPaintEvent *) { }
+
+void TToolbarSep97::paintEvent(QPaintEvent *)
+{
+    if (FBlank)
+        return;
+    QPainter painter(this);
+    const int x = width() / 2 - 1;
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(x, 1, x, height() - 2);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(x + 1, 1, x + 1, height() - 2);
+}
 
 TShape::TShape(QWidget *parent)
     : QWidget(parent)
 {
     setFixedSize(22, 22);
 }
+
 void TShape::SetBrushColor(TColor color)
 {
     FBrushColor = color;
     update();
 }
-void TShape::paintEvent(QPaintEvent *) { }
+
+void TShape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(ToQColor(FBrushColor));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+}
+
 void TShape::mousePressEvent(QMouseEvent *event)
 {
+    event->accept();
     emit MouseDown(event->button());
 }
 
@@ -43,27 +197,33 @@ TPaintBox::TPaintBox(QWidget *parent)
 {
     setFixedSize(32, 22);
 }
+
 void TPaintBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (OnPaint)
         OnPaint(painter);
 }
+
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
+    event->accept();
     emit MouseDown(event->button());
 }
 
 TPreviewArea::TPreviewArea(QWidget *parent)
     : QWidget(parent)
 { }
+
 void TPreviewArea::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (OnPaint)
         OnPaint(painter);
 }
+
 void TPreviewArea::mousePressEvent(QMouseEvent *event)
 {
+    event->accept();
     emit MouseDown(event->button());
 }

@@ -32,15 +32,38 @@ private:
 class TToolbar97 : public QToolBar {
     Q_OBJECT
 public:
-    TToolbar97(const QString &caption, QWidget *parent);
+    // parent is the main window whose areas the toolbar may take.
+    TToolbar97(const QString &caption, QMainWindow *parent);
+    // Takes the toolbar's present place as the one later changes are measured against.
+    void RecordPlace();
+    // Where the toolbar is now: its area, or Qt::NoToolBarArea while it floats.
+    Qt::ToolBarArea Place() const;
+    // True while the user drags the toolbar about (it is unplugged, following the mouse).
+    bool BeingDragged() const;
 signals:
     void DockChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void ScheduleCheck();
+    void CheckPlace();
+    void Tighten();
+    void ShowFloatingTitle();
+
+    QMainWindow *FWindow;
+    Qt::ToolBarArea FPlace = Qt::NoToolBarArea;
+    bool FPlaceKnown = false;
+    bool FCheckPending = false;
 };
 
+// A flat button showing a 20 x 20 glyph.
 class TToolbarButton97 : public QToolButton {
     Q_OBJECT
 public:
-    using QToolButton::QToolButton;
+    TToolbarButton97(const QIcon &glyph, int width, int height, QWidget *parent);
 };
 
 // Takes 6 pixels in a row; draws a line unless Blank.

@@ -1,0 +1,34 @@
+// The pictures of the program: the five toolbar glyphs and the application icon. They are drawn
+// as vectors at whatever size and pixel ratio they are asked for, so they stay sharp on screens
+// scaled to 150 % or 200 %. Their background is transparent.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+enum class TGlyph {
+    CopyToClipboard, // a clipboard with a ruled sheet and a dog-eared page over its lower right
+    AddScheme, // a bright green plus with a black outline
+    RemoveScheme, // a red minus with a black outline
+    SaveSettings, // a storage unit taking a sheet, with a chequered card and a cable
+    Exit, // a round red push-button with a shaded rim and a white cross
+};
+
+// Glyphs are designed on a 20 x 20 grid.
+inline constexpr int GlyphDesignSize = 20;
+
+// Draws the glyph scaled into target.
+void PaintGlyph(QPainter &painter, TGlyph glyph, const QRectF &target);
+// The glyph as an icon that renders itself afresh for every size, pixel ratio and mode.
+QIcon GlyphIcon(TGlyph glyph);
+// The glyph at size x size device pixels with the given pixel ratio (transparent background).
+QImage GlyphImage(TGlyph glyph, int size, qreal devicePixelRatio = 1.0);
+
+// The application icon: woven threads in the colours of a gradient.
+void PaintApplicationIcon(QPainter &painter, const QRectF &target);
+// The icon with 16 x 16 and 32 x 32 renderings (and any other size on demand).
+QIcon ApplicationIcon();
+QImage ApplicationIconImage(int size);
