@@ -113,6 +113,39 @@ bool IsOurSection(const QString &key)
     return key.startsWith(QLatin1String("SETTINGS/")) || key.startsWith(QLatin1String("SCHEMES/"));
 }
 
+using TValueMap = QMap<QString, QVariant>;
+
+// QSettings keeps a cache of the files it has read, checked by size and time stamp only; a
+// store replaced twice within one tick of the file system clock could be taken from it. So
+// bytes are always parsed from a private copy under a name no cache knows.
+QSettings::Status ParseIni(const QByteArray &bytes, TValueMap &values)
+{
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/lumiweft-read-XXXXXX.ini"));
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return QSettings::AccessError;
+    copy.close();
+    QSettings ini(copy.fileName(), QSettings::IniFormat);
+    const QStringList keys = ini.allKeys();
+    for (const QString &key : keys)
+        values.insert(key, ini.value(key));
+    return ini.status();
+}
+
+// Whether the parsed text holds exactly the store: every value of ours equal, the others of
+// the same kind.
+bool SameStore(const TValueMap &written, const TValueMap &read)
+{
+    if (written.size() != read.size())
+        return false;
+    for (auto w = written.cbegin(), r = read.cbegin(); w != written.cend(); ++w, ++r) {
+        if (w.key() != r.key())
+            return false;
+        if (IsOurSection(w.key()) ? w.value() != r.value() : w.value().typeId() != r.value().typeId())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ERegistryError::ERegistryError(const QString &message)
@@ -121,7 +154,7 @@ ERegistryError::ERegistryError(const QString &message)
 
 struct TRegIniFile::Data {
     QString fileName;
-    QMap<QString, QVariant> values; // "SECTION/name" -> the value as the INI file gave it
+    TValueMap values; // "SECTION/name" -> the value as the INI file gave it
     QByteArray bytes; // the file as it was read
     bool bytesRead = false;
     QStringList problems;
@@ -144,6 +177,11 @@ void TRegIniFile::Data::Open()
     std::filesystem::create_directories(ToPath(info.absolutePath()), error);
     if (error) {
         problems << QStringLiteral("Failed to create key %1: %2").arg(fileName, Reason(error));
+        return;
+    }
+    if (info.isDir()) {
+        problems
+            << QStringLiteral("Failed to create key %1: a folder of that name is in the way").arg(fileName);
         return;
     }
     QFile file(fileName);
@@ -173,28 +211,16 @@ void TRegIniFile::Data::Open()
     Parse();
 }
 
-// QSettings keeps a cache of the files it has read, checked by size and time stamp only; a
-// store replaced twice within one tick of the file system clock could be taken from it. So
-// the bytes just read are parsed from a private copy that no cache knows.
 void TRegIniFile::Data::Parse()
 {
     if (bytes.isEmpty())
         return;
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/lumiweft-read-XXXXXX.ini"));
-    QString source = fileName;
-    if (copy.open() && copy.write(bytes) == bytes.size() && copy.flush()) {
-        copy.close();
-        source = copy.fileName();
-    }
-    QSettings ini(source, QSettings::IniFormat);
-    const QStringList keys = ini.allKeys();
-    for (const QString &key : keys)
-        values.insert(key, ini.value(key));
-    if (ini.status() == QSettings::FormatError)
+    const QSettings::Status status = ParseIni(bytes, values);
+    if (status == QSettings::FormatError)
         problems << QStringLiteral(
             "The settings file %1 is damaged: the parts that could not be read are left out")
                         .arg(fileName);
-    else if (ini.status() == QSettings::AccessError)
+    else if (status == QSettings::AccessError)
         problems << QStringLiteral("The settings file %1 could not be read").arg(fileName);
 }
 
@@ -212,8 +238,7 @@ TRegIniFile::TRegIniFile(const QString &fileName)
         if (IsOurSection(it.key()) && it.value().typeId() != QMetaType::QString)
             wrongKind = true;
     if (!d->problems.isEmpty() || wrongKind) {
-        const bool fileExists = QFileInfo::exists(d->fileName);
-        if (fileExists && KeepAside().isEmpty())
+        if (QFileInfo(d->fileName).isFile() && KeepAside().isEmpty())
             d->problems << QStringLiteral("The settings file %1 could not be kept aside").arg(d->fileName);
     }
 }
@@ -296,18 +321,43 @@ void TRegIniFile::Commit()
     auto failedToSet = [&](const QString &reason) {
         return ERegistryError(QStringLiteral("Failed to set data for '%1': %2").arg(section, reason));
     };
+    const QString newTemplate = folder + u'/' + info.fileName() + SavingMarker + QStringLiteral("XXXXXX");
 
-    // A new, empty file of our own in the same folder, so that the rename below is atomic and
-    // QSettings finds nothing in it to merge with.
-    QString newName;
+    // The INI text as QSettings writes it, made in a new, empty file of our own (so that
+    // QSettings finds nothing to merge with) and read back.
+    QByteArray bytes;
     {
-        QTemporaryFile made(folder + u'/' + info.fileName() + SavingMarker + QStringLiteral("XXXXXX"));
-        made.setAutoRemove(false);
-        if (!made.open())
+        QTemporaryFile scratch(newTemplate);
+        if (!scratch.open())
             throw ERegistryError(
-                QStringLiteral("Failed to create key %1: %2").arg(d->fileName, made.errorString()));
-        newName = made.fileName();
+                QStringLiteral("Failed to create key %1: %2").arg(d->fileName, scratch.errorString()));
+        scratch.close();
+        {
+            QSettings ini(scratch.fileName(), QSettings::IniFormat);
+            for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
+                ini.setValue(it.key(), it.value());
+            ini.sync();
+            if (ini.status() != QSettings::NoError)
+                throw failedToSet(
+                    QStringLiteral("the new file %1 could not be written").arg(scratch.fileName()));
+        }
+        QFile written(scratch.fileName());
+        if (!written.open(QIODevice::ReadOnly))
+            throw failedToSet(QStringLiteral("%1: %2").arg(scratch.fileName(), written.errorString()));
+        bytes = written.readAll();
     }
+    // QSettings does not report every failed write (a full disk can leave its file cut short
+    // with no error), so the text must read back as exactly this store.
+    TValueMap check;
+    if (ParseIni(bytes, check) != QSettings::NoError || !SameStore(d->values, check))
+        throw failedToSet(QStringLiteral("the new file could not be written whole (is the disk full?)"));
+
+    // The new store, written and flushed to the disk, then renamed over the old one.
+    QTemporaryFile made(newTemplate);
+    made.setAutoRemove(false);
+    if (!made.open())
+        throw ERegistryError(
+            QStringLiteral("Failed to create key %1: %2").arg(d->fileName, made.errorString()));
     struct Remover {
         QString name;
         ~Remover()
@@ -315,30 +365,18 @@ void TRegIniFile::Commit()
             if (!name.isEmpty())
                 QFile::remove(name);
         }
-    } remover { newName };
-
-    {
-        QSettings ini(newName, QSettings::IniFormat);
-        for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
-            ini.setValue(it.key(), it.value());
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            throw failedToSet(QStringLiteral("the new file %1 could not be written").arg(newName));
-    }
-
+    } remover { made.fileName() };
+    if (made.write(bytes) != bytes.size() || !made.flush())
+        throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(), made.errorString()));
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(newName).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw failedToSet(QStringLiteral("%1: %2").arg(newName, ErrnoReason()));
-    if (::fsync(fd) != 0) {
-        const QString reason = ErrnoReason();
-        ::close(fd);
-        throw failedToSet(QStringLiteral("%1: %2").arg(newName, reason));
-    }
-    ::close(fd);
+    if (::fsync(made.handle()) != 0)
+        throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(), ErrnoReason()));
 #endif
+    made.close();
+    if (made.error() != QFileDevice::NoError)
+        throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(), made.errorString()));
 
-    std::filesystem::rename(ToPath(newName), ToPath(d->fileName), error);
+    std::filesystem::rename(ToPath(made.fileName()), ToPath(d->fileName), error);
     if (error)
         throw failedToSet(QStringLiteral("%1: %2").arg(d->fileName, Reason(error)));
     remover.name.clear();
@@ -376,7 +414,7 @@ QString TRegIniFile::KeepAside()
     if (!d->keptAside.isEmpty())
         return d->keptAside;
     const QFileInfo info(d->fileName);
-    if (!info.exists())
+    if (!info.isFile())
         return {};
     const QDir folder = info.absoluteDir();
 

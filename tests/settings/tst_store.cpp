@@ -1,0 +1,445 @@
+// The settings store: reading rules, the SETTINGS table, damaged files, failed saves.
+#include "settings/regini.h"
+#include "settings/settings_values.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadBytes(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteBytes(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+    int FCase = 0;
+    // A fresh folder for each case, so that copies kept aside never meet.
+    QString NewFolder()
+    {
+        const QString folder = FDir.filePath(QStringLiteral("case%1").arg(++FCase));
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+private slots:
+    void integerReadingRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<int>("value");
+        QTest::newRow("decimal") << u"255"_s << true << 255;
+        QTest::newRow("0x hex") << u"0xFF"_s << true << 255;
+        QTest::newRow("0X hex") << u"0X1f"_s << true << 31;
+        QTest::newRow("dollar hex") << u"$FF"_s << true << 255;
+        QTest::newRow("negative dollar hex") << u"-$10"_s << true << -16;
+        QTest::newRow("leading blanks") << u"  12"_s << true << 12;
+        QTest::newRow("plus sign") << u"+5"_s << true << 5;
+        QTest::newRow("minus sign") << u"-7"_s << true << -7;
+        QTest::newRow("leading zeros") << u"000000000012"_s << true << 12;
+        QTest::newRow("trailing letters") << u"12abc"_s << false << 0;
+        QTest::newRow("empty") << QString() << false << 0;
+        QTest::newRow("blank only") << u"  "_s << false << 0;
+        QTest::newRow("trailing blank") << u"12 "_s << false << 0;
+        QTest::newRow("sign alone") << u"-"_s << false << 0;
+        QTest::newRow("blank after sign") << u"- 5"_s << false << 0;
+        QTest::newRow("dollar alone") << u"$"_s << false << 0;
+        QTest::newRow("0x alone is decimal 0 and x") << u"0x"_s << false << 0;
+        QTest::newRow("0x with a sign after it") << u"0x-1"_s << false << 0;
+        QTest::newRow("negative 0x is not a form") << u"-0x1"_s << false << 0;
+        QTest::newRow("blank before 0x") << u" 0x1"_s << false << 0;
+        QTest::newRow("non-ASCII digits") << u"\u0661\u0662"_s << false << 0;
+        QTest::newRow("largest decimal") << u"2147483647"_s << true << 2147483647;
+        QTest::newRow("smallest decimal") << u"-2147483648"_s << true << -2147483647 - 1;
+        QTest::newRow("decimal just too big") << u"2147483648"_s << false << 0;
+        QTest::newRow("decimal just too small") << u"-2147483649"_s << false << 0;
+        QTest::newRow("decimal far too big") << u"99999999999999999999999"_s << false << 0;
+        QTest::newRow("dollar FFFFFFFF wraps") << u"$FFFFFFFF"_s << true << -1;
+        QTest::newRow("0x FFFFFFFF wraps") << u"0xFFFFFFFF"_s << true << -1;
+        QTest::newRow("0x80000000 wraps") << u"0x80000000"_s << true << -2147483647 - 1;
+        QTest::newRow("nine hex digits") << u"$100000000"_s << false << 0;
+        QTest::newRow("nine 0x digits") << u"0x000000001"_s << false << 0;
+    }
+    void integerReadingRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, reads);
+        QFETCH(int, value);
+        int got = 424242;
+        QCOMPARE(ReadStoredInteger(text, got), reads);
+        if (reads)
+            QCOMPARE(got, value);
+
+        // The same text stored and read back through the file.
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        {
+            TRegIniFile store(name);
+            store.WriteString(SettingsSection, u"COLOR1"_s, text);
+            store.Commit();
+        }
+        const TRegIniFile store(name);
+        QCOMPARE(store.ReadInteger(SettingsSection, u"COLOR1"_s, 65280), reads ? value : 65280);
+        QCOMPARE(store.ReadBool(SettingsSection, u"COLOR1"_s, true), reads ? value != 0 : true);
+    }
+
+    void strictFieldConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<int>("value");
+        QTest::newRow("decimal") << u"65280"_s << true << 65280;
+        QTest::newRow("signed") << u"-1"_s << true << -1;
+        QTest::newRow("dollar hex") << u"$ff"_s << true << 255;
+        QTest::newRow("empty") << QString() << false << 0;
+        QTest::newRow("leading blank") << u" 1"_s << false << 0;
+        QTest::newRow("0x form") << u"0xFF"_s << false << 0;
+        QTest::newRow("letters") << u"abc"_s << false << 0;
+        QTest::newRow("dollar wraps") << u"$80000000"_s << true << -2147483647 - 1;
+        QTest::newRow("too big") << u"4294967295"_s << false << 0;
+    }
+    void strictFieldConversion()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, reads);
+        QFETCH(int, value);
+        int got = 0;
+        QCOMPARE(StrToIntStrict(text, got), reads);
+        if (reads)
+            QCOMPARE(got, value);
+    }
+
+    void firstOpenMakesFolderAndFile()
+    {
+        const QString name = NewFolder() + u"/deeper/still/Lumiweft.ini"_s;
+        const TRegIniFile store(name);
+        QVERIFY(QFileInfo(name).isFile());
+        QVERIFY(store.OpenProblems().isEmpty());
+        QStringList errors;
+        const TSettingsValues current = DefaultSettingsValues();
+        const TSettingsValues values = ReadSettingsSection(store, current, errors);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(values.Text, u"Welcome to the Lumiweft."_s);
+        QCOMPARE(values.Color1, TColor(65280));
+        QCOMPARE(values.Color2, TColor(12632256));
+        QCOMPARE(values.Color3, TColor(16711680));
+        QCOMPARE(values.Color4, TColor(12632256));
+        QCOMPARE(values.ColorB, TColor(0));
+        QCOMPARE(values.Link, btTwoColor);
+        QVERIFY(!values.NoShow && !values.Tooltips && !values.IncludeFont && !values.LumiweftTag);
+        QVERIFY(!values.SaveOnExit);
+        QCOMPARE(values.FontName, u"Arial"_s);
+    }
+
+    void userStoreLivesUnderTheConfigFolder()
+    {
+        // The test runs with its own XDG_CONFIG_HOME; the store is the file QSettings names there.
+        const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY2(!home.isEmpty(), "tests must run with a private XDG_CONFIG_HOME");
+        QCOMPARE(TRegIniFile::DefaultFileName(), QDir(home).filePath(u"Quillmere/Lumiweft.ini"_s));
+    }
+
+    void currentDefaultsComeFromTheCaller()
+    {
+        const TRegIniFile store(NewFolder() + u"/Lumiweft.ini"_s);
+        TSettingsValues current;
+        current.Left = 10;
+        current.Width = 900;
+        current.FontName = u"Liberation Serif"_s;
+        current.FontSize = 14;
+        current.FontBold = true;
+        current.Text = u"not a default"_s;
+        QStringList errors;
+        const TSettingsValues values = ReadSettingsSection(store, current, errors);
+        QCOMPARE(values.Left, 10);
+        QCOMPARE(values.Width, 900);
+        QCOMPARE(values.FontName, u"Liberation Serif"_s);
+        QCOMPARE(values.FontSize, 14);
+        QCOMPARE(values.FontBold, true);
+        QCOMPARE(values.Text, u"Welcome to the Lumiweft."_s); // TEXT has a fixed default
+    }
+
+    void stringsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << u""_s;
+        QTest::newRow("commas") << u"red, green, blue"_s;
+        QTest::newRow("leading and trailing blanks") << u"  spaced  "_s;
+        QTest::newRow("INI specials") << u"a=b; [c] \"d\" \\e #f @g"_s;
+        QTest::newRow("line breaks and tabs") << u"one\r\ntwo\tthree\n"_s;
+        QTest::newRow("non-ASCII") << u"Grüße, 日本語, e\u0301, 👍🏽"_s;
+        QTest::newRow("at sign first") << u"@Variant(x)"_s;
+        QTest::newRow("long") << QString(300000, u'w');
+    }
+    void stringsRoundTrip()
+    {
+        QFETCH(QString, text);
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        {
+            TRegIniFile store(name);
+            store.WriteString(SettingsSection, u"TEXT"_s, text);
+            store.Commit();
+        }
+        const TRegIniFile store(name);
+        QVERIFY(store.OpenProblems().isEmpty());
+        const QString back = store.ReadString(SettingsSection, u"TEXT"_s, u"default"_s);
+        QCOMPARE(back.size(), text.size());
+        QCOMPARE(back, text);
+    }
+
+    void presentEmptyIsNotMissing()
+    {
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        WriteBytes(name, "[SETTINGS]\nTEXT=\nCOLOR1=\n");
+        const TRegIniFile store(name);
+        QStringList errors;
+        const TSettingsValues values = ReadSettingsSection(store, DefaultSettingsValues(), errors);
+        QCOMPARE(values.Text, QString());
+        QVERIFY(!values.Text.isNull() || values.Text.isEmpty());
+        QCOMPARE(values.Color1, TColor(65280)); // an empty number reads as the default
+        QVERIFY(errors.isEmpty());
+    }
+
+    void booleanTwoReadsTrueAndIsWrittenAsOne()
+    {
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        WriteBytes(name, "[SETTINGS]\nNOSHOW=2\nTOOLTIPS=0x10\nSAVEONEXIT=yes\n");
+        QStringList errors;
+        TSettingsValues values;
+        {
+            TRegIniFile store(name);
+            values = ReadSettingsSection(store, DefaultSettingsValues(), errors);
+            QVERIFY(values.NoShow);
+            QVERIFY(values.Tooltips);
+            QVERIFY(!values.SaveOnExit); // not a number: the default
+            WriteSettingsSection(store, values);
+            store.Commit();
+        }
+        const TRegIniFile store(name);
+        QCOMPARE(store.ReadString(SettingsSection, u"NOSHOW"_s, {}), u"1"_s);
+        QCOMPARE(store.ReadString(SettingsSection, u"TOOLTIPS"_s, {}), u"1"_s);
+        QCOMPARE(store.ReadString(SettingsSection, u"SAVEONEXIT"_s, {}), u"0"_s);
+    }
+
+    void saveLeavesExactlyTheTwentyValues()
+    {
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        WriteBytes(name,
+            "[SETTINGS]\nFOREIGN=from another program\nCOLOR1=-1\n[OTHER]\nKEEP=me\n[SCHEMES]\n0=1 2 3 4 0 "
+            "old\n");
+        {
+            TRegIniFile store(name);
+            QStringList errors;
+            TSettingsValues values = ReadSettingsSection(store, DefaultSettingsValues(), errors);
+            QCOMPARE(values.Color1, TColor(0xFFFFFFFF));
+            values.ColorB = 0x00123456;
+            WriteSettingsSection(store, values);
+            store.Commit();
+        }
+        QSettings ini(name, QSettings::IniFormat);
+        ini.beginGroup(SettingsSection);
+        QStringList expected;
+        for (const TSettingRow &row : SettingsTable())
+            expected << row.Name;
+        QStringList keys = ini.childKeys();
+        keys.sort();
+        expected.sort();
+        QCOMPARE(keys, expected);
+        QCOMPARE(ini.value(u"COLOR1"_s).toString(), u"-1"_s); // colours are signed decimal text
+        QCOMPARE(ini.value(u"COLORB"_s).toString(), QString::number(0x00123456));
+        QCOMPARE(ini.value(u"FONTBOLD"_s).toString(), u"0"_s);
+        ini.endGroup();
+        QCOMPARE(ini.value(u"OTHER/KEEP"_s).toString(), u"me"_s); // nothing of ours: left alone
+        QCOMPARE(ini.value(u"SCHEMES/0"_s).toString(), u"1 2 3 4 0 old"_s); // not erased here
+    }
+
+    void valueOfTheWrongKind()
+    {
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        const QByteArray bytes = "[SETTINGS]\nCOLOR1=1, 2\nCOLOR2=@ByteArray(x)\nCOLOR3=255\nTEXT=a, b\n";
+        WriteBytes(name, bytes);
+        TRegIniFile store(name);
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, store.ReadInteger(SettingsSection, u"COLOR1"_s, 0));
+        try {
+            store.ReadString(SettingsSection, u"TEXT"_s, {});
+            QFAIL("a comma list is not a string");
+        } catch (const ERegistryError &error) {
+            QCOMPARE(error.Message(), u"Invalid data type for 'TEXT'"_s);
+        }
+        QStringList errors;
+        const TSettingsValues values = ReadSettingsSection(store, DefaultSettingsValues(), errors);
+        QCOMPARE(errors,
+            QStringList({ u"Invalid data type for 'TEXT'"_s, u"Invalid data type for 'COLOR1'"_s,
+                u"Invalid data type for 'COLOR2'"_s }));
+        QCOMPARE(values.Color1, TColor(65280));
+        QCOMPARE(values.Color2, TColor(12632256));
+        QCOMPARE(values.Color3, TColor(255)); // the rest still loads
+        QCOMPARE(values.Text, u"Welcome to the Lumiweft."_s);
+        // The file as it was is kept beside the store before a save can replace it.
+        QVERIFY(!store.KeptAsideFileName().isEmpty());
+        QVERIFY(store.KeptAsideFileName().startsWith(name + u".unreadable-"_s));
+        QCOMPARE(ReadBytes(store.KeptAsideFileName()), bytes);
+    }
+
+    void damagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readable"); // COLOR3 as still read, or empty
+        QTest::newRow("line without equals sign") << QByteArray("[SETTINGS]\nCOLOR3=255\nTEX") << u"255"_s;
+        QTest::newRow("section header cut off") << QByteArray("[SETTINGS]\nCOLOR3=7\n[SCHEM") << u"7"_s;
+        QTest::newRow("binary garbage") << QByteArray("\x01\x02[\xff\xfe\n\x00zz\n", 10) << QString();
+    }
+    void damagedFileIsKeptAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readable);
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        WriteBytes(name, bytes);
+        {
+            TRegIniFile store(name);
+            QVERIFY(!store.OpenProblems().isEmpty());
+            QVERIFY(store.OpenProblems().join(u'\n').contains(name));
+            const QString aside = store.KeptAsideFileName();
+            QVERIFY(aside.startsWith(name + u".unreadable-"_s));
+            QCOMPARE(ReadBytes(aside), bytes);
+            if (!readable.isEmpty())
+                QCOMPARE(store.ReadString(SettingsSection, u"COLOR3"_s, {}), readable);
+            // Opening the same damaged file again keeps no second copy.
+            const TRegIniFile again(name);
+            QCOMPARE(again.KeptAsideFileName(), aside);
+            QCOMPARE(FilesIn(folder).size(), 2);
+            // A save now replaces the damaged store; the copy stays.
+            WriteSettingsSection(store, DefaultSettingsValues());
+            store.Commit();
+            QCOMPARE(ReadBytes(aside), bytes);
+        }
+        const TRegIniFile healed(name);
+        QVERIFY(healed.OpenProblems().isEmpty());
+        QCOMPARE(healed.KeptAsideFileName(), QString());
+    }
+
+    void fileThatCannotBeOpenedIsMovedAside()
+    {
+        if (geteuid() == 0)
+            QSKIP("file permissions do not stop the superuser");
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        WriteBytes(name, "[SETTINGS]\nCOLOR1=1\n");
+        QFile::setPermissions(name, {});
+        const TRegIniFile store(name);
+        QVERIFY(!store.OpenProblems().isEmpty());
+        QVERIFY(!store.KeptAsideFileName().isEmpty());
+        QVERIFY(QFileInfo::exists(store.KeptAsideFileName()));
+    }
+
+    void failedSave_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("folder cannot be made") << u"file in the way"_s << u"Failed to create key "_s;
+        QTest::newRow("read-only folder") << u"read-only"_s << u"Failed to create key "_s;
+        QTest::newRow("rename onto a folder")
+            << u"folder in the way"_s << u"Failed to set data for 'SETTINGS'"_s;
+    }
+    void failedSave()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, message);
+        const QString folder = NewFolder();
+        QString name = folder + u"/Lumiweft.ini"_s;
+        const QByteArray old = "[SETTINGS]\nCOLOR1=1\n";
+        if (layout == u"file in the way") {
+            WriteBytes(folder + u"/plain"_s, "x");
+            name = folder + u"/plain/Quillmere/Lumiweft.ini"_s;
+        } else if (layout == u"read-only") {
+            if (geteuid() == 0)
+                QSKIP("folder permissions do not stop the superuser");
+            WriteBytes(name, old);
+        } else {
+            QDir().mkpath(name + u"/not empty"_s);
+        }
+        TRegIniFile store(name);
+        WriteSettingsSection(store, DefaultSettingsValues());
+        if (layout == u"read-only")
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        try {
+            store.Commit();
+            QFile::setPermissions(
+                folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFAIL("the save was taken for a success");
+        } catch (const ERegistryError &error) {
+            QFile::setPermissions(
+                folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QVERIFY2(error.Message().startsWith(message), qPrintable(error.Message()));
+            QVERIFY2(error.Message().contains(u": "), qPrintable(error.Message())); // with the reason
+        }
+        if (layout == u"read-only")
+            QCOMPARE(ReadBytes(name), old);
+        if (layout == u"folder in the way")
+            QVERIFY(QFileInfo(name).isDir());
+        for (const QString &file : FilesIn(QFileInfo(name).absolutePath()))
+            QVERIFY2(!file.contains(u".saving-"), qPrintable(file)); // no half-made store left behind
+    }
+
+    void lastSaveWinsWhole()
+    {
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        TRegIniFile first(name);
+        TRegIniFile second(name);
+        TSettingsValues a = DefaultSettingsValues();
+        a.Text = u"first"_s;
+        WriteSettingsSection(first, a);
+        first.EraseSection(SchemesSection);
+        for (int n = 0; n < 5; ++n)
+            first.WriteString(SchemesSection, QString::number(n), u"1 1 1 1 0 first"_s);
+        first.Commit();
+
+        TSettingsValues b = DefaultSettingsValues();
+        b.Text = u"second"_s;
+        b.NoShow = true;
+        WriteSettingsSection(second, b);
+        second.EraseSection(SchemesSection);
+        second.WriteString(SchemesSection, u"0"_s, u"2 2 2 2 1 second"_s);
+        second.Commit();
+
+        const TRegIniFile store(name);
+        QStringList errors;
+        const TSettingsValues values = ReadSettingsSection(store, DefaultSettingsValues(), errors);
+        QCOMPARE(values.Text, u"second"_s);
+        QVERIFY(values.NoShow);
+        QCOMPARE(store.ReadString(SchemesSection, u"0"_s, {}), u"2 2 2 2 1 second"_s);
+        for (int n = 1; n < 5; ++n) // nothing of the first save merged in
+            QCOMPARE(store.ReadString(SchemesSection, QString::number(n), u"absent"_s), u"absent"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
