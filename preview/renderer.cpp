@@ -113,8 +113,19 @@ QImage ComposePreviewFrame(const TPreviewInputs &inputs)
     const std::vector<TCharColor> sequence = BuildColorSequence(
         length, inputs.Color1, inputs.Color2, inputs.Color3, inputs.Color4, inputs.BlendType);
 
-    painter.setFont(inputs.Font);
+    // Underline and strike-out are drawn across each whole cell: Qt would draw them over the
+    // glyph's fractional advance, leaving gaps between the cells of whole pixels.
+    QFont glyphFont = inputs.Font;
+    glyphFont.setUnderline(false);
+    glyphFont.setStrikeOut(false);
+    painter.setFont(glyphFont);
     const int baseline = y + metrics.ascent();
+    const int lineWidth = std::max(1, metrics.lineWidth());
+    std::vector<int> lines; // tops of the decoration lines
+    if (inputs.Font.underline())
+        lines.push_back(baseline + metrics.underlinePos() - lineWidth / 2);
+    if (inputs.Font.strikeOut())
+        lines.push_back(baseline - metrics.strikeOutPos() - lineWidth / 2);
     for (const TCharColor &entry : sequence) {
         const qsizetype k = entry.Position - 1;
         if (k < 0 || k >= count)
@@ -125,8 +136,11 @@ QImage ComposePreviewFrame(const TPreviewInputs &inputs)
         if (x + width + reach > 0) {
             const int left = static_cast<int>(x);
             painter.fillRect(QRect(left, y, width, textHeight), background);
-            painter.setPen(QColor::fromRgb(ToRgb(entry.Color)));
+            const QColor color = QColor::fromRgb(ToRgb(entry.Color));
+            painter.setPen(color);
             painter.drawText(QPoint(left, baseline), character(k).toString());
+            for (const int top : lines)
+                painter.fillRect(QRect(left, top, width, lineWidth), color);
         }
         x += width;
     }
