@@ -1,0 +1,242 @@
+// lumiweft-export as a whole process: arguments and standard input in, the exact bytes out.
+#include "export/clipboard_document.h"
+#include "export/html_fragment.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+QString Tool()
+{
+    return qEnvironmentVariable("LUMIWEFT_BUILD_DIR") + u"/cli/lumiweft-export"_s;
+}
+
+Run Execute(
+    const QString &program, const QStringList &arguments, const QByteArray &input, bool closeInput = true)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return {};
+    if (!input.isEmpty())
+        process.write(input);
+    if (closeInput)
+        process.closeWriteChannel();
+    process.waitForFinished(60'000);
+    Run run;
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    return run;
+}
+
+Run Export(const QStringList &arguments, const QByteArray &input = {})
+{
+    return Execute(Tool(), arguments, input);
+}
+
+// Through the shell, for arguments that are not text (bytes that are not UTF-8) or for redirections.
+Run ExportVia(const QString &script, const QByteArray &input = {})
+{
+    return Execute(u"/bin/sh"_s, { u"-c"_s, script, Tool() }, input);
+}
+
+QByteArray Fragment(const QString &text, TColor c1 = 65280, TColor c2 = 12632256, TColor c3 = 16711680,
+    TColor c4 = 12632256, TBlendType blend = btTwoColor)
+{
+    return BuildHtmlFragment(text, c1, c2, c3, c4, blend, u"Arial"_s, 10, false, false, false, false);
+}
+
+} // namespace
+
+class TstCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(Tool()).isExecutable(), qPrintable(Tool() + u" is not built"_s));
+    }
+
+    void output_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray hi = "<FONT COLOR=\"#00FF00\">H</FONT><FONT COLOR=\"#0000FF\">i</FONT>";
+        QTest::newRow("worked example") << QStringList { u"--text"_s, u"Hi"_s } << QByteArray() << hi;
+        QTest::newRow("worked example with both options")
+            << QStringList { u"--text"_s, u"Hi"_s, u"--include-font"_s, u"--use-tag"_s, u"--bold"_s }
+            << QByteArray()
+            << QByteArray("<LUMIWEFT TEXT=\"Hi\" COLOR1=\"#00FF00\" COLOR2=\"#C0C0C0\" COLOR3=\"#0000FF\" "
+                          "COLOR4=\"#C0C0C0\" TYPE=\"0\"><FONT SIZE=\"2\" FACE=\"Arial\"><B>")
+                + hi + "</B></FONT></LUMIWEFT>";
+        QTest::newRow("empty text") << QStringList { u"--text"_s, QString() } << QByteArray()
+                                    << QByteArray(
+                                           "<FONT COLOR=\"#00FF00\"></FONT><FONT COLOR=\"#0000FF\"></FONT>");
+        QTest::newRow("value after an equals sign") << QStringList { u"--text=Hi"_s } << QByteArray() << hi;
+        QTest::newRow("stdin without a line break") << QStringList() << QByteArray("Hi") << hi;
+        QTest::newRow("stdin, final LF dropped") << QStringList() << QByteArray("Hi\n") << hi;
+        QTest::newRow("stdin, final CR LF dropped") << QStringList() << QByteArray("Hi\r\n") << hi;
+        QTest::newRow("stdin, only one LF dropped")
+            << QStringList() << QByteArray("Hi\n\n") << Fragment(u"Hi\n"_s);
+        QTest::newRow("stdin, only one CR LF dropped")
+            << QStringList() << QByteArray("Hi\r\n\r\n") << Fragment(u"Hi\r\n"_s);
+        QTest::newRow("stdin, a lone CR stays") << QStringList() << QByteArray("Hi\r") << Fragment(u"Hi\r"_s);
+        QTest::newRow("empty stdin") << QStringList() << QByteArray() << Fragment(QString());
+        QTest::newRow("--text wins over stdin")
+            << QStringList { u"--text"_s, u"Hi"_s } << QByteArray("other") << hi;
+        QTest::newRow("Unicode from stdin") << QStringList() << u"e\u0301👍🏽🇩🇪漢\n"_s.toUtf8()
+                                            << Fragment(u"e\u0301👍🏽🇩🇪漢"_s);
+        QTest::newRow("colours in hex and as numbers") << QStringList {
+            u"--text"_s, u"abc"_s, u"--color1"_s, u"#FF0000"_s, u"--color2"_s, u"255"_s, u"--color3"_s,
+            u"#00ff80"_s, u"--color4"_s, u"-16777216"_s, u"--blend"_s, u"three-color"_s
+        } << QByteArray() << Fragment(u"abc"_s, 0x0000FF, 255, 0x80FF00, 0xFF000000u, btThreeColor);
+        QTest::newRow("blend by number, any integer")
+            << QStringList { u"--text"_s, u"abcdef"_s, u"--blend"_s, u"-2147483648"_s } << QByteArray()
+            << Fragment(u"abcdef"_s, 65280, 12632256, 16711680, 12632256,
+                   std::numeric_limits<std::int32_t>::min());
+        QTest::newRow("font face, size and style")
+            << QStringList { u"--text"_s, u"a"_s, u"--include-font"_s, u"--font-name"_s, u"Liberation Sans"_s,
+                   u"--font-size=-5"_s, u"--italic"_s, u"--bold"_s }
+            << QByteArray()
+            << BuildHtmlFragment(u"a"_s, 65280, 12632256, 16711680, 12632256, btTwoColor,
+                   u"Liberation Sans"_s, -5, true, true, true, false);
+        QTest::newRow("style without --include-font writes nothing")
+            << QStringList { u"--text"_s, u"Hi"_s, u"--bold"_s, u"--italic"_s, u"--font-size"_s, u"40"_s }
+            << QByteArray() << hi;
+        QTest::newRow("the document")
+            << QStringList { u"--document"_s, u"--use-tag"_s } << QByteArray("Grüße\n")
+            << BuildClipboardDocument(BuildHtmlFragment(u"Grüße"_s, 65280, 12632256, 16711680, 12632256,
+                   btTwoColor, u"Arial"_s, 10, false, false, false, true));
+    }
+    void output()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, expected);
+        const Run run = Export(arguments, input);
+        QCOMPARE(run.Err, QByteArray());
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Out, expected);
+    }
+
+    void blendNamesMatchNumbers()
+    {
+        const QStringList names { u"two-color"_s, u"fan-out"_s, u"interleaved"_s, u"fan-in"_s,
+            u"three-color"_s };
+        for (int k = 0; k < names.size(); ++k) {
+            const QStringList text { u"--text"_s, u"Lumiweft"_s };
+            const Run byName = Export(text + QStringList { u"--blend"_s, names[k] });
+            QCOMPARE(byName.ExitCode, 0);
+            QCOMPARE(byName.Out, Fragment(u"Lumiweft"_s, 65280, 12632256, 16711680, 12632256, k));
+            QCOMPARE(Export(text + QStringList { u"--blend"_s, QString::number(k) }).Out, byName.Out);
+        }
+    }
+
+    void longText()
+    {
+#ifdef LUMIWEFT_SANITIZED
+        const qsizetype length = 100'000;
+#else
+        const qsizetype length = 1'000'000;
+#endif
+        const QString text = u"Lumiweft "_s.repeated(length / 9 + 1).left(length);
+        const Run run = Export({}, text.toUtf8() + "\n");
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Out.size(), 30 * length);
+        QVERIFY(run.Out == Fragment(text));
+    }
+
+    void helpAndVersion()
+    {
+        const Run help = Export({ u"--help"_s });
+        QCOMPARE(help.ExitCode, 0);
+        QVERIFY(help.Out.startsWith("Usage: lumiweft-export [--text TEXT]"));
+        QVERIFY(help.Out.contains("--document"));
+        QCOMPARE(help.Err, QByteArray());
+
+        const Run version = Export({ u"--text"_s, u"Hi"_s, u"--version"_s });
+        QCOMPARE(version.ExitCode, 0);
+        QCOMPARE(version.Out, QByteArray("lumiweft-export 2.21\n"));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("named");
+
+        QTest::newRow("unknown option")
+            << u"exec \"$0\" --text Hi --colour1 1"_s << QByteArray() << QByteArray("'--colour1'");
+        QTest::newRow("single dash") << u"exec \"$0\" -t Hi"_s << QByteArray() << QByteArray("'-t'");
+        QTest::newRow("stray argument") << u"exec \"$0\" Hi"_s << QByteArray() << QByteArray("'Hi'");
+        QTest::newRow("value missing")
+            << u"exec \"$0\" --text Hi --color1"_s << QByteArray() << QByteArray("--color1 needs a value");
+        QTest::newRow("flag with a value")
+            << u"exec \"$0\" --text Hi --bold=yes"_s << QByteArray() << QByteArray("--bold takes no value");
+        QTest::newRow("hex colour too short") << u"exec \"$0\" --text Hi --color2 '#12345'"_s << QByteArray()
+                                              << QByteArray("--color2: invalid colour '#12345'");
+        QTest::newRow("hex colour not hex") << u"exec \"$0\" --text Hi --color1 '#GG0000'"_s << QByteArray()
+                                            << QByteArray("--color1: invalid colour '#GG0000'");
+        QTest::newRow("colour past 32 bits") << u"exec \"$0\" --text Hi --color4 4294967296"_s << QByteArray()
+                                             << QByteArray("--color4: invalid colour '4294967296'");
+        QTest::newRow("colour with a plus sign") << u"exec \"$0\" --text Hi --color3 +5"_s << QByteArray()
+                                                 << QByteArray("--color3: invalid colour '+5'");
+        QTest::newRow("colour name") << u"exec \"$0\" --text Hi --color3 blue"_s << QByteArray()
+                                     << QByteArray("--color3: invalid colour 'blue'");
+        QTest::newRow("blend name misspelt") << u"exec \"$0\" --text Hi --blend fanout"_s << QByteArray()
+                                             << QByteArray("--blend: invalid blend type 'fanout'");
+        QTest::newRow("blend past 32 bits") << u"exec \"$0\" --text Hi --blend 2147483648"_s << QByteArray()
+                                            << QByteArray("--blend: invalid blend type '2147483648'");
+        QTest::newRow("font size not a number") << u"exec \"$0\" --text Hi --font-size 10pt"_s << QByteArray()
+                                                << QByteArray("--font-size: invalid size '10pt'");
+        QTest::newRow("--text not UTF-8") << u"exec \"$0\" --text \"$(printf 'a\\377b')\""_s << QByteArray()
+                                          << QByteArray("--text is not valid UTF-8");
+        QTest::newRow("--font-name not UTF-8")
+            << u"exec \"$0\" --text a --font-name \"$(printf '\\300\\257')\""_s << QByteArray()
+            << QByteArray("--font-name is not valid UTF-8");
+        QTest::newRow("stdin not UTF-8")
+            << u"exec \"$0\""_s << QByteArray("caf\xE9\n") << QByteArray("standard input is not valid UTF-8");
+        QTest::newRow("stdin with an encoded surrogate") << u"exec \"$0\""_s << QByteArray("a\xED\xA0\x80")
+                                                         << QByteArray("standard input is not valid UTF-8");
+        QTest::newRow("stdin cut inside a character") << u"exec \"$0\""_s << QByteArray("ok \xF0\x9F\x91")
+                                                      << QByteArray("standard input is not valid UTF-8");
+    }
+    void refused()
+    {
+        QFETCH(QString, script);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, named);
+        const Run run = ExportVia(script, input);
+        QCOMPARE(run.ExitCode, 2);
+        QCOMPARE(run.Out, QByteArray());
+        QVERIFY2(run.Err.startsWith("lumiweft-export: "), run.Err.constData());
+        QVERIFY2(run.Err.contains(named), run.Err.constData());
+        QCOMPARE(run.Err.count('\n'), 1);
+        QVERIFY(run.Err.endsWith('\n'));
+    }
+
+    // A full disk must not look like success.
+    void writeFailureIsReported()
+    {
+        if (!QFileInfo::exists(u"/dev/full"_s))
+            QSKIP("no /dev/full here");
+        const Run run = ExportVia(u"exec \"$0\" --text Hi >/dev/full"_s);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Err.contains("cannot write standard output"), run.Err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
