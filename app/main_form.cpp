@@ -383,8 +383,13 @@ void TfmMain::SetFont(const QFont &font)
 void TfmMain::SetShowHint(bool on)
 {
     FShowHint = on;
-    if (!on)
-        QToolTip::hideText();
+    if (on)
+        return;
+    // A tip already up goes at once (Qt would let it linger for a moment).
+    QToolTip::hideText();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel"))
+            window->hide();
 }
 
 QMargins TfmMain::FrameMargins() const

@@ -1,0 +1,96 @@
+// What the shell's widget tests share: the program's forms built once under the program's own
+// application object, and a way to answer the modal dialogs that handlers open.
+#pragma once
+
+#include "app/application.h"
+#include "app/main_form.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace shell {
+
+// Answers the next modal dialog that opens: once it is up, answer runs with it. Holds what it
+// saw, for the test to check after the handler has returned.
+class TModalAnswer {
+public:
+    explicit TModalAnswer(std::function<void(QWidget *)> answer)
+        : FAnswer(std::move(answer))
+    {
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
+        FTimer.start();
+    }
+    ~TModalAnswer() { FTimer.stop(); }
+    TModalAnswer(const TModalAnswer &) = delete;
+    TModalAnswer &operator=(const TModalAnswer &) = delete;
+
+    bool Answered() const { return FAnswered; }
+    QString ClassName() const { return FClassName; }
+    QString ObjectName() const { return FObjectName; }
+
+private:
+    void Poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        FTimer.stop();
+        FAnswered = true;
+        FClassName = QString::fromLatin1(modal->metaObject()->className());
+        FObjectName = modal->objectName();
+        FAnswer(modal);
+    }
+
+    std::function<void(QWidget *)> FAnswer;
+    QTimer FTimer;
+    bool FAnswered = false;
+    QString FClassName;
+    QString FObjectName;
+};
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget *widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int Count() const { return FCount; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++FCount;
+        return false;
+    }
+
+private:
+    int FCount = 0;
+};
+
+// Runs a Qt Test object under the program's application object with its forms created and the
+// main window shown, as the program's entry does.
+template<typename Test> int RunWithForms(int argc, char **argv)
+{
+    TApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    CreateForms();
+    fmMain->show();
+    if (!QTest::qWaitForWindowExposed(fmMain))
+        return 1;
+    int result = 0;
+    {
+        Test test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    DestroyForms();
+    return result;
+}
+
+} // namespace shell
