@@ -357,6 +357,22 @@ std::optional<TWindow> TProgram::WaitForNewWindow(const QStringList &known, int 
     return found;
 }
 
+std::optional<TWindow> TProgram::WaitForDialog(const QStringList &known, int timeoutMs) const
+{
+    std::optional<TWindow> found;
+    WaitUntil(
+        [&] {
+            for (const TWindow &window : Windows())
+                if (window.dialog && !known.contains(window.id)) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
 TWindow TProgram::Main() const
 {
     return DescribeWindow(FMainId).value_or(TWindow {});

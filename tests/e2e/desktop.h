@@ -107,6 +107,8 @@ public:
     // Waits until a window of the program that is neither the main window nor one of known
     // is shown, and returns it.
     std::optional<TWindow> WaitForNewWindow(const QStringList &known = {}, int timeoutMs = 10000) const;
+    // The same for a dialog (a box, a dialog window) of the program.
+    std::optional<TWindow> WaitForDialog(const QStringList &known = {}, int timeoutMs = 10000) const;
     // The shown windows of the program, the main window included.
     QList<TWindow> Windows() const;
     TWindow Main() const; // the main window as it is now
