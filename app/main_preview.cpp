@@ -1,14 +1,108 @@
+// The preview and the blend-type selector on the window: the frame composed from the form's state
+// and put on the screen at once, the selector painted and stepped.
 #include "app/main_form.h"
 
-#include <QPainter>
+#include "app/probe.h"
+#include "app/widgets.h"
+#include "preview/renderer.h"
+#include "preview/selector.h"
 
-// Placeholder bodies: being written.
-void TfmMain::edMainChange() { }
-void TfmMain::FormPaint(QPainter &) { }
-void TfmMain::PaintBox1MouseDown(Qt::MouseButton) { }
-void TfmMain::PaintBox1Paint(QPainter &) { }
-void TfmMain::PaintFrame(QPainter &, const QImage &) { }
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 QImage TfmMain::ComposeFrame() const
 {
-    return {};
+    TPreviewInputs inputs;
+    inputs.Text = edMain ? edMain->text() : QString();
+    inputs.Background = FBackground;
+    inputs.Color1 = FColor1;
+    inputs.Color2 = FColor2;
+    inputs.Color3 = FColor3;
+    inputs.Color4 = FColor4;
+    inputs.BlendType = FBlendType;
+    inputs.Font = Font();
+    inputs.ClientWidth = ClientWidth();
+    inputs.ClientHeight = ClientHeight();
+    inputs.OuterWidth = Width();
+    inputs.OuterHeight = Height();
+    inputs.TopDockHeight = Dock971 ? Dock971->Height() : 0;
+    inputs.BottomDockHeight = Dock972 ? Dock972->Height() : 0;
+    return ComposePreviewFrame(inputs);
+}
+
+void TfmMain::edMainChange()
+{
+    // While the window is hidden (FormCreate loading the saved text) there is nothing to draw
+    // on; the first paint composes the frame.
+    if (!Preview || !Preview->isVisible())
+        return;
+    FPendingFrame = ComposeFrame();
+    Preview->repaint();
+    // A paint that did not happen (the window not on screen) must not show this frame later.
+    FPendingFrame = QImage();
+}
+
+void TfmMain::FormPaint(QPainter &painter)
+{
+    const QImage frame = FPendingFrame.isNull() ? ComposeFrame() : std::exchange(FPendingFrame, QImage());
+    PaintFrame(painter, frame);
+}
+
+// Copies the client rectangle of the frame to the preview area, which shows the part of the
+// client area between the docks; the docks are widgets of their own and stay on top.
+void TfmMain::PaintFrame(QPainter &painter, const QImage &frame)
+{
+    if (!Preview)
+        return;
+    const QPoint clientOrigin(0, height() - ClientHeight()); // the client area lies below the menu bar
+    const QPoint areaAt = Preview->mapTo(this, QPoint(0, 0)) - clientOrigin;
+    const QRect client = QRect(0, 0, ClientWidth(), ClientHeight()) & frame.rect();
+    const QRect shown = client & QRect(areaAt, Preview->size());
+    if (!shown.isEmpty())
+        painter.drawImage(shown.topLeft() - areaAt, frame, shown);
+    Probe::FramePainted();
+}
+
+void TfmMain::PaintBox1Paint(QPainter &painter)
+{
+    // The pictures are built from their pixel tables the first time the selector shows.
+    if (Icon1.isNull()) {
+        Icon1 = BlendIcon(btTwoColor);
+        Icon2 = BlendIcon(btFanOut);
+        Icon3 = BlendIcon(btInterleaved);
+        Icon4 = BlendIcon(btFanIn);
+        Icon5 = BlendIcon(btThreeColor);
+    }
+    const QImage *pictures[] = { &Icon1, &Icon2, &Icon3, &Icon4, &Icon5 };
+    if (FBlendType < btTwoColor || FBlendType > btThreeColor)
+        return; // the toolbar's background shows
+    painter.drawImage(QPoint(0, 0),
+        RenderBlendSelector(*pictures[FBlendType], FBlendType, FColor1, FColor2, FColor3, FColor4));
+}
+
+void TfmMain::PaintBox1MouseDown(Qt::MouseButton button)
+{
+    // The stored type is any 32-bit integer: a step wraps around 32 bits and comes back into
+    // 0..4 only through exactly 5 (left button) or exactly -1 (any other button).
+    const auto value = static_cast<std::uint32_t>(FBlendType);
+    if (button == Qt::LeftButton) {
+        FBlendType = static_cast<TBlendType>(value + 1u);
+        if (FBlendType == 5)
+            FBlendType = btTwoColor;
+    } else {
+        FBlendType = static_cast<TBlendType>(value - 1u);
+        if (FBlendType == -1)
+            FBlendType = btThreeColor;
+    }
+    if (PaintBox1)
+        PaintBox1->repaint();
+    edMainChange();
+    // The colours and type no longer stand for a saved scheme. ComboBox1Change follows only the
+    // user's choice in the list (activated), so setting the index runs no handler.
+    if (ComboBox1)
+        ComboBox1->setCurrentIndex(-1);
 }

@@ -1,5 +1,7 @@
 #include "preview/selector.h"
 
+#include <QPainter>
+
 #include <array>
 #include <initializer_list>
 #include <vector>
@@ -149,9 +151,19 @@ void FloodFillBorder(QImage &image, QPoint start, QRgb fill, QRgb border)
 
 QImage RenderBlendSelector(TBlendType blendType, TColor color1, TColor color2, TColor color3, TColor color4)
 {
+    return RenderBlendSelector(BlendIcon(blendType), blendType, color1, color2, color3, color4);
+}
+
+QImage RenderBlendSelector(
+    const QImage &picture, TBlendType blendType, TColor color1, TColor color2, TColor color3, TColor color4)
+{
+    QImage box = Transparent(kBoxWidth, kBoxHeight);
     if (!IsBlendType(blendType))
-        return Transparent(kBoxWidth, kBoxHeight);
-    QImage box = BlendIcon(blendType).copy(0, kIconTop, kBoxWidth, kBoxHeight);
+        return box;
+    {
+        QPainter painter(&box);
+        painter.drawImage(QPoint(0, -kIconTop), picture);
+    }
     const std::array<TColor, 4> colors = { color1, color2, color3, color4 };
     for (const TFillPoint &point : Pictures()[static_cast<std::size_t>(blendType)].Fills)
         FloodFillBorder(

@@ -24,3 +24,7 @@ void FloodFillBorder(QImage &image, QPoint start, QRgb fill, QRgb border);
 // from its fill point in order, with black as the border colour. Transparent where the toolbar's
 // background shows; fully transparent for a blend type outside 0..4.
 QImage RenderBlendSelector(TBlendType blendType, TColor color1, TColor color2, TColor color3, TColor color4);
+
+// The same with the picture given: the icon that the form holds for blendType (its BlendIcon).
+QImage RenderBlendSelector(
+    const QImage &picture, TBlendType blendType, TColor color1, TColor color2, TColor color3, TColor color4);
