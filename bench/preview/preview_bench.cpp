@@ -1,0 +1,140 @@
+// How fast the preview frame is composed at the window's design size (outer 512 x 152, client
+// 504 x 106, docks 52 and 9) in the design font (Arial, 10 points).
+//
+//   BM_PlainFill              the baseline: a frame of the outer size made and filled with the
+//                             background, the least any redraw does
+//   BM_Compose/N              ComposePreviewFrame for N ASCII characters
+//   BM_Compose_Unicode/N      the same for N characters of accents, CJK and emoji
+//   BM_Selector               the blend-type selector's picture with its four fills
+//
+// At the end, every line's time is given as a ratio to BM_PlainFill of the same run.
+#include "preview/renderer.h"
+#include "preview/selector.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString AsciiText(qsizetype characters)
+{
+    return u"Welcome to the Lumiweft. "_s.repeated(characters / 25 + 1).left(characters);
+}
+
+QString UnicodeText(qsizetype characters)
+{
+    // Eight characters a unit: precomposed and combining accents, CJK, an emoji with a skin tone,
+    // a flag, a ZWJ family and a space.
+    const QString unit = u"\u00e9e\u0301漢字👍🏽🇩🇪👨‍👩‍👧 "_s;
+    return unit.repeated(characters / 8);
+}
+
+TPreviewInputs DesignInputs(const QString &text)
+{
+    TPreviewInputs in;
+    in.Text = text;
+    in.Background = 0xFFFFFF;
+    in.Color1 = 65280;
+    in.Color2 = 12632256;
+    in.Color3 = 16711680;
+    in.Color4 = 12632256;
+    in.BlendType = btTwoColor;
+    in.Font = QFont(u"Arial"_s, 10);
+    in.ClientWidth = 504;
+    in.ClientHeight = 106;
+    in.OuterWidth = 512;
+    in.OuterHeight = 152;
+    in.TopDockHeight = 52;
+    in.BottomDockHeight = 9;
+    return in;
+}
+
+void BM_PlainFill(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QImage frame(512, 152, QImage::Format_RGB32);
+        frame.fill(QColor(Qt::white));
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_PlainFill)->Unit(benchmark::kMicrosecond);
+
+void BM_Compose(benchmark::State &state)
+{
+    const TPreviewInputs in = DesignInputs(AsciiText(state.range(0)));
+    for (auto _ : state) {
+        QImage frame = ComposePreviewFrame(in);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_Compose)->Arg(25)->Arg(1000)->Arg(32767)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_Compose_Unicode(benchmark::State &state)
+{
+    const TPreviewInputs in = DesignInputs(UnicodeText(state.range(0)));
+    for (auto _ : state) {
+        QImage frame = ComposePreviewFrame(in);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_Compose_Unicode)->Arg(24)->Arg(32768)->Unit(benchmark::kMicrosecond);
+
+void BM_Selector(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QImage box = RenderBlendSelector(btInterleaved, 0xFF, 0xFF00, 0xFF0000, 0xFFFFFF);
+        benchmark::DoNotOptimize(box.constBits());
+    }
+}
+BENCHMARK(BM_Selector)->Unit(benchmark::kMicrosecond);
+
+// The usual console output, then each line's time over the baseline's.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                FTimes.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        double baseline = 0;
+        for (const auto &[name, time] : FTimes)
+            if (name == "BM_PlainFill")
+                baseline = time;
+        if (baseline <= 0)
+            return;
+        std::printf("\nratio to BM_PlainFill (%.2f us) in this run:\n", baseline);
+        for (const auto &[name, time] : FTimes)
+            std::printf("  %-28s %10.1f\n", name.c_str(), time / baseline);
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> FTimes;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
