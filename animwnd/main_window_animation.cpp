@@ -1,7 +1,261 @@
 #include "animwnd/main_window_animation.h"
-// Placeholder: being written.
-struct TMainWindowAnimation::Data { };
-TMainWindowAnimation::TMainWindowAnimation(QWidget *)
-    : d(std::make_unique<Data>())
-{ }
-TMainWindowAnimation::~TMainWindowAnimation() = default;
+
+#include "animwnd/AnimWnd.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <vector>
+
+using namespace winapi;
+
+namespace {
+
+RECT ToRect(const QRect &r)
+{
+    return { r.x(), r.y(), r.x() + r.width(), r.y() + r.height() };
+}
+
+// The outer frame: Left and Top are pos(), the size is the frame's (the window's own size where
+// the platform reports no frame).
+QRect FrameOf(const QWidget &window)
+{
+    return { window.pos(), window.frameGeometry().size() };
+}
+
+QRect NormalFrameOf(const QWidget &window)
+{
+    const QRect normal = window.normalGeometry();
+    if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || !normal.isValid())
+        return FrameOf(window);
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return normal.marginsAdded(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+        frame.right() - client.right(), frame.bottom() - client.bottom()));
+}
+
+bool IsOrdinaryWindow(const QWidget &widget)
+{
+    switch (widget.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false; // popups, tooltips, splash screens stay as they are
+    }
+}
+
+// Brings the real main window back: not minimized, shown, in front.
+void BringBack(QWidget &window)
+{
+    if (window.windowState() & Qt::WindowMinimized)
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    if (!window.isVisible())
+        window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+// The main form's window F: its geometry is the real main window's; the layer's minimize and
+// restore of its owner are carried out on the real window. Hidden along with its owner, the real
+// window stays iconified, never withdrawn, so that it keeps its taskbar entry.
+class TMainFormBinding : public TWindowBinding {
+public:
+    explicit TMainFormBinding(QWidget *window)
+        : FWindow(window)
+    { }
+    bool ReadWindowRect(RECT &rect) const override
+    {
+        if (!FWindow)
+            return false;
+        rect = ToRect(FrameOf(*FWindow));
+        return true;
+    }
+    bool ReadNormalRect(RECT &rect) const override
+    {
+        if (!FWindow)
+            return false;
+        rect = ToRect(NormalFrameOf(*FWindow));
+        return true;
+    }
+    void OwnerMinimized() override
+    {
+        if (FWindow && !(FWindow->windowState() & Qt::WindowMinimized))
+            FWindow->setWindowState(FWindow->windowState() | Qt::WindowMinimized);
+    }
+    void OwnerRestored() override
+    {
+        if (FWindow)
+            BringBack(*FWindow);
+    }
+    void VisibilityChanged(bool visible) override
+    {
+        if (!FWindow)
+            return;
+        if (visible)
+            BringBack(*FWindow);
+        else
+            FWindow->hide();
+    }
+
+private:
+    QPointer<QWidget> FWindow;
+};
+
+// The application window A: a stand-in that exists only in the layer (its rectangle, placement
+// and iconic state are recorded there and never applied to a real window). Minimizing it hides
+// the program's other real top-level windows (floating toolbars, an open dialog); restoring it
+// shows them again where they were.
+class TApplicationBinding : public TWindowBinding {
+public:
+    explicit TApplicationBinding(QWidget *mainWindow)
+        : FMain(mainWindow)
+    { }
+    void Minimized() override
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget == FMain || !widget->isVisible() || !IsOrdinaryWindow(*widget))
+                continue;
+            FHidden.push_back({ widget, widget->pos() });
+            // QWidget's own step: a dialog's would also end its modal loop.
+            widget->QWidget::setVisible(false);
+        }
+    }
+    void Restored() override
+    {
+        const std::vector<THidden> hidden = std::move(FHidden);
+        FHidden.clear();
+        for (const auto &[widget, pos] : hidden) {
+            if (!widget)
+                continue;
+            // The window manager may have iconified it with the main window; mapped iconic, it
+            // would take the main window down again.
+            widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+            widget->move(pos);
+            widget->show();
+        }
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+    }
+
+private:
+    struct THidden {
+        QPointer<QWidget> Widget;
+        QPoint Pos;
+    };
+    QPointer<QWidget> FMain;
+    std::vector<THidden> FHidden;
+};
+
+// The main form of the class library, bound to the real main window.
+class TBoundForm : public forms::TForm {
+public:
+    TBoundForm(forms::TComponent *AOwner, QWidget *window)
+        : forms::TForm(AOwner)
+        , FWindow(window)
+        , FBinding(window)
+    { }
+    ~TBoundForm() override { DestroyControl(); }
+
+    bool Visible() const override { return FWindow && FWindow->isVisible(); }
+    void SetVisible(bool value) override
+    {
+        forms::TForm::SetVisible(value);
+        FBinding.VisibilityChanged(value);
+    }
+
+protected:
+    void CreateParams(TCreateParams &Params) override
+    {
+        forms::TForm::CreateParams(Params);
+        Params.Binding = &FBinding;
+        Params.Visible = true;
+        if (FWindow)
+            Params.Rect = ToRect(FrameOf(*FWindow));
+    }
+
+private:
+    QPointer<QWidget> FWindow;
+    TMainFormBinding FBinding;
+};
+
+} // namespace
+
+struct TMainWindowAnimation::Data : QObject {
+    explicit Data(QWidget *mainWindow)
+        : Main(mainWindow)
+        , AppBinding(mainWindow)
+    { }
+
+    // The window manager has minimized or restored the real window: the component hears of it as
+    // the command that would have started it, through the hooked procedures. What the component
+    // does to the real window comes back here as further state changes; they find the layer in
+    // step already, and commands sent meanwhile are not turned round.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && watched == Main && App && !Translating) {
+            const bool minimized = Main->windowState() & Qt::WindowMinimized;
+            const HWND app = App->Handle();
+            Translating = true;
+            try {
+                if (minimized && !IsIconic(app))
+                    SendMessage(Form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                else if (!minimized && IsIconic(app))
+                    SendMessage(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+            } catch (...) {
+                Translating = false;
+                throw;
+            }
+            Translating = false;
+        }
+        return false;
+    }
+
+    QPointer<QWidget> Main;
+    TApplicationBinding AppBinding;
+    std::unique_ptr<forms::TApplication> App;
+    TBoundForm *Form = nullptr; // owned by App
+    bool Translating = false;
+};
+
+TMainWindowAnimation::TMainWindowAnimation(QWidget *mainWindow)
+    : d(std::make_unique<Data>(mainWindow))
+{
+    // One per program: the class library has one application object.
+    if (!mainWindow || forms::Application)
+        return;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        SetScreenRect(ToRect(screen->geometry()));
+    // As the class library builds a main form: the application, the form read from its design with
+    // the component on it, the form's window, and then the form becomes the main form.
+    d->App = std::make_unique<forms::TApplication>(&d->AppBinding);
+    d->Form = new TBoundForm(d->App.get(), mainWindow);
+    auto *animateWindow1 = new AnimWnd::TAnimateWindow(d->Form);
+    animateWindow1->SetParentComponent(d->Form);
+    d->Form->HandleNeeded();
+    d->App->SetMainForm(d->Form);
+
+    mainWindow->installEventFilter(d.get());
+    SetPostNotifier([] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] { DispatchPostedMessages(); }, Qt::QueuedConnection);
+    });
+}
+
+TMainWindowAnimation::~TMainWindowAnimation()
+{
+    if (!d->App)
+        return;
+    if (d->Main)
+        d->Main->removeEventFilter(d.get());
+    SetPostNotifier({});
+    d->App.reset(); // the form's window first (which unhooks it), then the component, then A
+}
