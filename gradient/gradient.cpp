@@ -57,8 +57,8 @@ struct Weights {
     Extended Q2;
 };
 
-// floor(n * 2^128 / d) and whether a remainder is left, for 0 < n < d, a bit at a time. Only for
-// divisors beyond 31 bits, which never come from a text.
+// The weights for 0 < i < W from i / W divided out a bit at a time to 128 places after the point.
+// Only for runs of more than 2^31 steps, which no text makes.
 Weights WideWeights(u64 i, u64 W)
 {
     u64 hi = 0;

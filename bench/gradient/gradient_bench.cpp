@@ -1,8 +1,10 @@
 // How fast the colours of a text are computed.
 //
-//   BM_BlendChannel/software   the engine's integer model of the extended format
+//   BM_BlendChannel/software   BlendChannel: integer division, the model only at exact halves
+//   BM_BlendChannel/model      ExtendedBlendChannel: the five operations on the integer model
 //   BM_BlendChannel/hardware   the same five operations on the hardware long double, where the
 //                              compiler's long double is the 80-bit extended format (x86 g++/clang)
+//   halves:0 mixed steps of short and long runs; halves:1 only steps whose exact value is a half
 //   BM_BuildColorSequence      whole sequences; per_char is the time per character
 //
 // Compare the software and hardware lines of one run: both walk the same inputs.
@@ -24,36 +26,50 @@ struct Args {
     std::int64_t W;
 };
 
-// Steps of runs as long as texts get: mostly W up to a few thousand, some up to 2^31 - 1.
-const std::vector<Args> &Inputs()
+bool IsHalf(const Args &x)
 {
-    static const std::vector<Args> inputs = [] {
-        std::mt19937_64 random(20261218);
-        std::vector<Args> v;
-        v.reserve(4096);
-        for (int k = 0; k < 4096; ++k) {
-            const std::int64_t W = k % 8 == 0 ? static_cast<std::int64_t>(1 + random() % 2147483647u)
-                                              : static_cast<std::int64_t>(1 + random() % 5000u);
-            const auto i = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(W + 1));
-            v.push_back({ static_cast<int>(random() % 256u), static_cast<int>(random() % 256u), i, W });
-        }
-        return v;
-    }();
-    return inputs;
+    return 2 * (((x.W - x.I) * x.A + x.I * x.B) % x.W) == x.W;
 }
 
-void BM_BlendChannelSoftware(benchmark::State &state)
+// Steps of runs as long as texts get: mostly W up to a few thousand, some up to 2^31 - 1. With
+// halvesOnly, only steps whose exact value is a half: the case the five operations decide.
+std::vector<Args> MakeInputs(bool halvesOnly)
 {
-    const std::vector<Args> &inputs = Inputs();
+    std::mt19937_64 random(20261218);
+    std::vector<Args> v;
+    v.reserve(4096);
+    for (int k = 0; v.size() < 4096; ++k) {
+        const std::int64_t W = k % 8 == 0
+            ? static_cast<std::int64_t>(1 + random() % 2147483647u)
+            : static_cast<std::int64_t>(1 + random() % (halvesOnly ? 64u : 5000u));
+        const auto i = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(W + 1));
+        const Args x { static_cast<int>(random() % 256u), static_cast<int>(random() % 256u), i, W };
+        if (!halvesOnly || IsHalf(x))
+            v.push_back(x);
+    }
+    return v;
+}
+
+const std::vector<Args> &Inputs(bool halvesOnly)
+{
+    static const std::vector<Args> mixed = MakeInputs(false);
+    static const std::vector<Args> halves = MakeInputs(true);
+    return halvesOnly ? halves : mixed;
+}
+
+template<int (*Blend)(int, int, std::int64_t, std::int64_t)> void BM_Blend(benchmark::State &state)
+{
+    const std::vector<Args> &inputs = Inputs(state.range(0) != 0);
     for (auto _ : state) {
         int sum = 0;
         for (const Args &x : inputs)
-            sum += BlendChannel(x.A, x.B, x.I, x.W);
+            sum += Blend(x.A, x.B, x.I, x.W);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * inputs.size()));
 }
-BENCHMARK(BM_BlendChannelSoftware)->Name("BM_BlendChannel/software");
+BENCHMARK(BM_Blend<BlendChannel>)->Name("BM_BlendChannel/software")->ArgName("halves")->Arg(0)->Arg(1);
+BENCHMARK(BM_Blend<ExtendedBlendChannel>)->Name("BM_BlendChannel/model")->ArgName("halves")->Arg(0)->Arg(1);
 
 #if LDBL_MANT_DIG == 64
 int HardwareBlendChannel(int a, int b, std::int64_t i, std::int64_t W)
@@ -66,18 +82,11 @@ int HardwareBlendChannel(int a, int b, std::int64_t i, std::int64_t W)
     return static_cast<int>(std::lrint(p1 + p2));
 }
 
-void BM_BlendChannelHardware(benchmark::State &state)
-{
-    const std::vector<Args> &inputs = Inputs();
-    for (auto _ : state) {
-        int sum = 0;
-        for (const Args &x : inputs)
-            sum += HardwareBlendChannel(x.A, x.B, x.I, x.W);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * inputs.size()));
-}
-BENCHMARK(BM_BlendChannelHardware)->Name("BM_BlendChannel/hardware");
+BENCHMARK(BM_Blend<HardwareBlendChannel>)
+    ->Name("BM_BlendChannel/hardware")
+    ->ArgName("halves")
+    ->Arg(0)
+    ->Arg(1);
 #endif
 
 void BM_BuildColorSequence(benchmark::State &state)
