@@ -1,4 +1,5 @@
-// The confirmation dialog, fmDialog, reused for every confirmation.
+// The confirmation dialog, fmDialog, reused for every confirmation. The caller sets the caption,
+// the text of txMainText and cbNoShow, runs exec() and goes on only when it returns 1 (OK).
 #pragma once
 
 #include <QDialog>
@@ -21,8 +22,18 @@ public:
     QPushButton *btnCancel = nullptr;
 
 public slots:
-    void btnOKClick();
-    void btnCancelClick();
+    void btnOKClick(); // ends the dialog with 1
+    void btnCancelClick(); // ends the dialog with -1
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void ApplyOuterSize();
+    bool FPlaced = false; // centred on the screen at the first showing, then left where it was
+    QMargins FAppliedMargins;
 };
 
 extern TfmDialog *fmDialog;
