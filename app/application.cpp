@@ -29,7 +29,7 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Lumiweft"));
-    setApplicationDisplayName(QStringLiteral("Lumiweft"));
+    // No display name: Qt would append it to every window's title ("About - Lumiweft").
     setOrganizationName(QStringLiteral("Quillmere"));
     setApplicationVersion(QStringLiteral("2.21"));
     setDesktopFileName(QStringLiteral("lumiweft"));

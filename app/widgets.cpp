@@ -116,25 +116,10 @@ void TToolbar97::CheckPlace()
     if (now == FPlace)
         return;
     FPlace = now;
-    if (now == Qt::NoToolBarArea)
-        ShowFloatingTitle();
     // Let both areas take their new heights before anyone reads them.
     if (QLayout *windowLayout = FWindow->layout())
         windowLayout->activate();
     emit DockChanged();
-}
-
-// A floating toolbar lives in a small tool window that shows its caption as the title and
-// offers no close button.
-void TToolbar97::ShowFloatingTitle()
-{
-    const Qt::WindowFlags wanted = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (windowFlags() == wanted)
-        return;
-    const QPoint where = pos();
-    setWindowFlags(wanted);
-    move(where);
-    show();
 }
 
 TToolbarButton97::TToolbarButton97(const QIcon &glyph, int width, int height, QWidget *parent)

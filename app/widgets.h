@@ -27,8 +27,10 @@ private:
     Qt::ToolBarArea FArea;
 };
 
-// A movable, floatable toolbar. DockChanged is raised once the layout has settled after a move
-// to another area or between an area and floating, never for a move within one area.
+// A movable, floatable toolbar. Floating, it is a small tool window of its own whose title is its
+// caption, with no frame from the window manager and so no close button. DockChanged is raised once the
+// layout has settled after a move to another area or between an area and floating, never for a move within
+// one area.
 class TToolbar97 : public QToolBar {
     Q_OBJECT
 public:
@@ -51,7 +53,6 @@ private:
     void ScheduleCheck();
     void CheckPlace();
     void Tighten();
-    void ShowFloatingTitle();
 
     QMainWindow *FWindow;
     Qt::ToolBarArea FPlace = Qt::NoToolBarArea;
