@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Start-up, memory and keystroke latency of the program, measured in one run on one X server
+# (Xvfb with openbox, through tests/x11/with-x) against the empty QMainWindow of
+# bench_minimal_window:
+#   - start to first painted frame: whole-process wall time of a run that quits after its first
+#     frame (LUMIWEFT_EXIT_AFTER_FIRST_FRAME=1), median of N runs of each, taken in turns;
+#   - resident memory after start: the "first-frame rss_kib=N" both print, median;
+#   - keystroke to updated frame with a 25-character text: xdotool presses 50 keys (a letter and
+#     BackSpace in turn) and the program logs, per key, the microseconds from the key event's
+#     arrival to the end of the frame's copy (LUMIWEFT_LATENCY_LOG).
+#
+#   bench/app/measure.sh [build-dir] [N]       (defaults: build/release, 21)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$root/build/release}" && pwd)
+runs=${2:-21}
+if [ "${LUMIWEFT_MEASURE_INSIDE_X:-}" != 1 ]; then
+    LUMIWEFT_MEASURE_INSIDE_X=1 exec "$root/tests/x11/with-x" "$0" "$build" "$runs"
+fi
+
+program=$build/app/lumiweft
+minimal=$build/bench/app/bench_minimal_window
+for binary in "$program" "$minimal"; do
+    [ -x "$binary" ] || { echo "measure: $binary is not built" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config # never the user's settings
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+percentile() { sort -n | awk -v p="$1" '{ v[NR] = $1 } END { i = int((NR - 1) * p / 100) + 1; print v[i] }'; }
+
+# One run to the first frame: prints "<milliseconds> <rss_kib>".
+first_frame() {
+    local start end line
+    start=$EPOCHREALTIME
+    line=$(LUMIWEFT_EXIT_AFTER_FIRST_FRAME=1 "$1" 2>&1 >/dev/null | grep -m1 'first-frame rss_kib=' || true)
+    end=$EPOCHREALTIME
+    [ -n "$line" ] || { echo "measure: $1 printed no first-frame line" >&2; exit 1; }
+    awk -v s="$start" -v e="$end" -v l="$line" 'BEGIN { sub(/.*rss_kib=/, "", l); printf "%.1f %d\n", (e - s) * 1000, l }'
+}
+
+# Warm the caches (fonts, libraries) and let the program make its settings file once.
+for _ in 1 2; do first_frame "$minimal" >/dev/null; first_frame "$program" >/dev/null; done
+: >"$work/minimal" ; : >"$work/program"
+for _ in $(seq "$runs"); do
+    first_frame "$minimal" >>"$work/minimal"
+    first_frame "$program" >>"$work/program"
+done
+min_ms=$(cut -d' ' -f1 "$work/minimal" | median); min_kib=$(cut -d' ' -f2 "$work/minimal" | median)
+prog_ms=$(cut -d' ' -f1 "$work/program" | median); prog_kib=$(cut -d' ' -f2 "$work/program" | median)
+
+# Keystroke latency in the real window.
+mkdir -p "$XDG_CONFIG_HOME/Quillmere"
+printf '[SETTINGS]\nTEXT=abcdefghijklmnopqrstuvwxy\n' >"$XDG_CONFIG_HOME/Quillmere/Lumiweft.ini"
+log=$work/latency.log
+: >"$log"
+LUMIWEFT_LATENCY_LOG=$log "$program" >/dev/null 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Lumiweft$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+done
+[ -n "$window" ] || { echo "measure: the program showed no window" >&2; kill "$pid"; exit 1; }
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key End
+sleep 0.3
+: >"$log" # only the 50 keys below
+keys=()
+for _ in $(seq 25); do keys+=(a BackSpace); done
+xdotool key --delay 40 "${keys[@]}"
+for _ in $(seq 100); do [ "$(wc -l <"$log")" -ge 50 ] && break; sleep 0.05; done
+xdotool key ctrl+x
+wait "$pid" 2>/dev/null || true
+keys_logged=$(wc -l <"$log")
+lat_median=$(median <"$log"); lat_p90=$(percentile 90 <"$log"); lat_max=$(sort -n "$log" | tail -n1)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "within goal" : "ABOVE GOAL") }'; }
+start_ratio=$(ratio "$prog_ms" "$min_ms")
+rss_ratio=$(ratio "$prog_kib" "$min_kib")
+echo "Lumiweft against an empty QMainWindow, $runs runs each, one X server (Xvfb + openbox)"
+printf '  start to first frame   median %7.1f ms vs %7.1f ms   ratio %s   (goal <= 1.30: %s)\n' \
+    "$prog_ms" "$min_ms" "$start_ratio" "$(verdict "$start_ratio" 1.30)"
+printf '  resident after start   median %7d KiB vs %7d KiB  ratio %s   (goal <= 1.30: %s)\n' \
+    "$prog_kib" "$min_kib" "$rss_ratio" "$(verdict "$rss_ratio" 1.30)"
+printf '  keystroke to frame     %d keys, 25-character text: median %s us, p90 %s us, max %s us (goal < 2000 us: %s)\n' \
+    "$keys_logged" "$lat_median" "$lat_p90" "$lat_max" "$(verdict "$lat_median" 1999)"
