@@ -66,7 +66,7 @@ template<int (*Blend)(int, int, std::int64_t, std::int64_t)> void BM_Blend(bench
             sum += Blend(x.A, x.B, x.I, x.W);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * inputs.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(inputs.size()));
 }
 BENCHMARK(BM_Blend<BlendChannel>)->Name("BM_BlendChannel/software")->ArgName("halves")->Arg(0)->Arg(1);
 BENCHMARK(BM_Blend<ExtendedBlendChannel>)->Name("BM_BlendChannel/model")->ArgName("halves")->Arg(0)->Arg(1);
