@@ -1,0 +1,260 @@
+// The program's window on a real X server with a window manager, driven and read from outside:
+// it opens titled "Lumiweft" at its design place and size, the window manager cannot shrink it
+// below the minimum, every way of closing it passes through the close handler (which saves
+// when "Save Settings on Exit" is on), and a saved placement comes back exactly.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+QString Program()
+{
+    return qEnvironmentVariable("LUMIWEFT_BUILD_DIR") + QStringLiteral("/app/lumiweft");
+}
+
+QByteArray Run(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return process.readAllStandardOutput();
+}
+
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (condition())
+            return true;
+        QTest::qWait(50);
+    }
+    return condition();
+}
+
+int Field(const QByteArray &text, const char *label)
+{
+    const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s*(-?\\d+)"));
+    return pattern.match(QString::fromUtf8(text)).captured(1).toInt();
+}
+
+// One run of the program with a settings folder of its own.
+class TProgram {
+public:
+    explicit TProgram(const QString &configHome)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        FProcess.setProcessEnvironment(environment);
+        FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        FProcess.start(Program(), {});
+    }
+    ~TProgram()
+    {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished();
+        }
+    }
+
+    // The main window's X id, once it is on the screen and framed by the window manager.
+    QString Window()
+    {
+        if (!FWindow.isEmpty())
+            return FWindow;
+        WaitUntil([this] {
+            const QList<QByteArray> found = Run(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(FProcess.processId()), QStringLiteral("--name"),
+                    QStringLiteral("^Lumiweft$") })
+                                                .split('\n');
+            FWindow = QString::fromLatin1(found.value(0).trimmed());
+            return !FWindow.isEmpty() && !Extents().isNull();
+        });
+        return FWindow;
+    }
+
+    // Left, right, top, bottom of the frame around the window.
+    QMargins Extents() const
+    {
+        const QByteArray text = Run(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), FWindow, QStringLiteral("_NET_FRAME_EXTENTS") });
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                  .match(QString::fromUtf8(text));
+        if (!m.hasMatch())
+            return {};
+        return QMargins(
+            m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+    }
+
+    // The outer frame on the screen.
+    QRect Frame() const
+    {
+        const QByteArray info = Run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), FWindow });
+        const QRect client(Field(info, "Absolute upper-left X"), Field(info, "Absolute upper-left Y"),
+            Field(info, "Width"), Field(info, "Height"));
+        return client.marginsAdded(Extents());
+    }
+
+    QString Title() const
+    {
+        return QString::fromUtf8(
+            Run(QStringLiteral("xdotool"), { QStringLiteral("getwindowname"), FWindow }).trimmed());
+    }
+
+    void Xdotool(QStringList arguments) const { Run(QStringLiteral("xdotool"), arguments); }
+
+    bool Ended(int timeoutMs = 10000)
+    {
+        return FProcess.waitForFinished(timeoutMs) && FProcess.exitStatus() == QProcess::NormalExit
+            && FProcess.exitCode() == 0;
+    }
+
+private:
+    QProcess FProcess;
+    QString FWindow;
+};
+
+QString IniPath(const QTemporaryDir &home)
+{
+    return home.filePath(QStringLiteral("Quillmere/Lumiweft.ini"));
+}
+
+void WriteIni(const QTemporaryDir &home, const QByteArray &contents)
+{
+    QDir().mkpath(home.filePath(QStringLiteral("Quillmere")));
+    QFile file(IniPath(home));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+QString Stored(const QTemporaryDir &home, const char *name)
+{
+    QSettings ini(IniPath(home), QSettings::IniFormat);
+    return ini.value(QStringLiteral("SETTINGS/") + QLatin1String(name)).toString();
+}
+} // namespace
+
+class TestWindowX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X server (run under tests/x11/with-x)");
+        QVERIFY2(QFile::exists(Program()), qPrintable(Program()));
+    }
+
+    void opensAtItsDesignPlaceAndSize();
+    void windowManagerKeepsTheSizeLimits();
+    void everyWayOfClosingReachesTheCloseHandler_data();
+    void everyWayOfClosingReachesTheCloseHandler();
+    void savedPlacementComesBackExactly();
+};
+
+void TestWindowX11::opensAtItsDesignPlaceAndSize()
+{
+    QTemporaryDir home;
+    TProgram program(home.path());
+    QVERIFY(!program.Window().isEmpty());
+    QCOMPARE(program.Title(), QStringLiteral("Lumiweft"));
+    QVERIFY(WaitUntil([&] { return program.Frame() == QRect(206, 213, 512, 152); }, 5000));
+    QCOMPARE(program.Frame(), QRect(206, 213, 512, 152));
+
+    const QString artifacts = qEnvironmentVariable("LUMIWEFT_ARTIFACTS");
+    if (!artifacts.isEmpty()) {
+        QTest::qWait(300); // let the first frame reach the screen
+        QDir().mkpath(artifacts);
+        Run(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"), artifacts + QStringLiteral("/window.png") });
+    }
+}
+
+void TestWindowX11::windowManagerKeepsTheSizeLimits()
+{
+    QTemporaryDir home;
+    TProgram program(home.path());
+    const QString window = program.Window();
+    QVERIFY(!window.isEmpty());
+
+    program.Xdotool({ QStringLiteral("windowsize"), window, QStringLiteral("100"), QStringLiteral("50") });
+    QTest::qWait(300);
+    QCOMPARE(program.Frame().size(), QSize(512, 152));
+
+    program.Xdotool({ QStringLiteral("windowsize"), window, QStringLiteral("700"), QStringLiteral("300") });
+    QVERIFY(WaitUntil([&] { return program.Frame().width() > 512; }, 3000));
+
+    program.Xdotool({ QStringLiteral("windowsize"), window, QStringLiteral("3000"), QStringLiteral("3000") });
+    QTest::qWait(300);
+    const QRect frame = program.Frame();
+    QVERIFY2(frame.width() <= 1280 && frame.height() <= 1024,
+        qPrintable(QStringLiteral("%1 x %2").arg(frame.width()).arg(frame.height())));
+}
+
+void TestWindowX11::everyWayOfClosingReachesTheCloseHandler_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Alt+F4") << QStringLiteral("alt+F4");
+    QTest::newRow("Ctrl+X from the text box") << QStringLiteral("ctrl+x");
+    QTest::newRow("the close box") << QStringLiteral("close box");
+}
+
+void TestWindowX11::everyWayOfClosingReachesTheCloseHandler()
+{
+    QFETCH(QString, way);
+    QTemporaryDir home;
+    WriteIni(home, "[SETTINGS]\nSAVEONEXIT=1\nTEXT=closing\n");
+    TProgram program(home.path());
+    const QString window = program.Window();
+    QVERIFY(!window.isEmpty());
+    QVERIFY(Stored(home, "WIDTH").isEmpty());
+
+    program.Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+    if (way == QLatin1String("close box")) {
+        // The close button sits at the right end of the title bar.
+        const QRect frame = program.Frame();
+        const QMargins extents = program.Extents();
+        program.Xdotool({ QStringLiteral("mousemove"), QString::number(frame.right() - extents.right() - 8),
+            QString::number(frame.top() + extents.top() / 2) });
+        program.Xdotool({ QStringLiteral("click"), QStringLiteral("1") });
+    } else {
+        program.Xdotool({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), way });
+    }
+    QVERIFY(program.Ended());
+    // The close handler saved, as "Save Settings on Exit" asks.
+    QCOMPARE(Stored(home, "WIDTH"), QStringLiteral("512"));
+    QCOMPARE(Stored(home, "TEXT"), QStringLiteral("closing"));
+}
+
+void TestWindowX11::savedPlacementComesBackExactly()
+{
+    QTemporaryDir home;
+    WriteIni(home, "[SETTINGS]\nSAVEONEXIT=1\nLEFT=40\nTOP=60\nWIDTH=600\nHEIGHT=260\n");
+    for (int start = 0; start < 2; ++start) {
+        TProgram program(home.path());
+        const QString window = program.Window();
+        QVERIFY(!window.isEmpty());
+        QVERIFY(WaitUntil([&] { return program.Frame() == QRect(40, 60, 600, 260); }, 5000));
+        program.Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+        program.Xdotool(
+            { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+x") });
+        QVERIFY(program.Ended());
+        QCOMPARE(Stored(home, "LEFT"), QStringLiteral("40"));
+        QCOMPARE(Stored(home, "TOP"), QStringLiteral("60"));
+        QCOMPARE(Stored(home, "WIDTH"), QStringLiteral("600"));
+        QCOMPARE(Stored(home, "HEIGHT"), QStringLiteral("260"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestWindowX11)
+#include "window_x11.moc"
