@@ -3,6 +3,7 @@
 #include "export/characters.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -11,18 +12,24 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
+// The two hex digits of every byte value.
+constexpr auto kHexPairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs {};
+    for (int v = 0; v < 256; ++v) {
+        pairs[static_cast<std::size_t>(2 * v)] = digits[v >> 4];
+        pairs[static_cast<std::size_t>(2 * v + 1)] = digits[v & 0xF];
+    }
+    return pairs;
+}();
 
 // Writes the six digits RRGGBB of color at out.
 inline char *PutHex(char *out, TColor color)
 {
-    const unsigned channels[3] = { static_cast<unsigned>(RedOf(color)), static_cast<unsigned>(GreenOf(color)),
-        static_cast<unsigned>(BlueOf(color)) };
-    for (unsigned channel : channels) {
-        *out++ = kHexDigits[channel >> 4];
-        *out++ = kHexDigits[channel & 0xFu];
-    }
-    return out;
+    std::memcpy(out, &kHexPairs[static_cast<std::size_t>(2 * RedOf(color))], 2);
+    std::memcpy(out + 2, &kHexPairs[static_cast<std::size_t>(2 * GreenOf(color))], 2);
+    std::memcpy(out + 4, &kHexPairs[static_cast<std::size_t>(2 * BlueOf(color))], 2);
+    return out + 6;
 }
 
 inline char *Put(char *out, std::string_view piece)
@@ -129,24 +136,27 @@ QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, 
         if (italic)
             out = Put(out, "<I>"sv);
     }
-    for (const TCharColor &entry : sequence) {
+    // Plain locals in the loop: stores through char * could alias anything held in memory.
+    const qsizetype *starts = bounds.data();
+    char *limit = begin + fragment.size();
+    for (const TCharColor *entry = sequence.data(), *stop = entry + sequence.size(); entry != stop; ++entry) {
         const char16_t *first = units;
         const char16_t *last = units;
-        if (entry.Position >= 1 && entry.Position <= length) {
-            const auto k = static_cast<std::size_t>(entry.Position - 1);
-            first = units + bounds[k];
-            last = units + bounds[k + 1];
+        if (entry->Position >= 1 && entry->Position <= length) {
+            first = units + starts[entry->Position - 1];
+            last = units + starts[entry->Position];
         }
         // The bound holds as long as every character is written once; stay safe if one is not.
         const qsizetype needed = kElementBytes + 3 * (last - first) + kWrapperBytes;
-        if (fragment.size() - (out - begin) < needed) {
+        if (limit - out < needed) {
             const qsizetype used = out - begin;
             fragment.resize(2 * fragment.size() + needed);
             begin = fragment.data();
             out = begin + used;
+            limit = begin + fragment.size();
         }
         out = Put(out, kElementOpen);
-        out = PutHex(out, entry.Color);
+        out = PutHex(out, entry->Color);
         *out++ = '"';
         *out++ = '>';
         if (last - first == 1 && *first < 0x80)
