@@ -86,7 +86,10 @@ QImage ComposePreviewFrame(const TPreviewInputs &inputs)
 
     const std::vector<qsizetype> bounds = CharacterBounds(text);
     const qsizetype count = static_cast<qsizetype>(bounds.size()) - 1;
-    const auto character = [&](qsizetype k) { return text.sliced(bounds[k], bounds[k + 1] - bounds[k]); };
+    const auto character = [&](qsizetype k) {
+        const auto at = static_cast<std::size_t>(k);
+        return text.sliced(bounds[at], bounds[at + 1] - bounds[at]);
+    };
 
     const QFontMetrics metrics(inputs.Font, &frame);
     TWidthTable table(metrics);
