@@ -6,10 +6,12 @@
 #include "animwnd/main_window_animation.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -32,19 +34,18 @@ QString Id(const QWidget &widget)
 }
 
 // WM_STATE as the window manager sets it: "Normal", "Iconic", or "Withdrawn" when it is gone.
-QString WmState(const QWidget &widget)
+QString WmState(const QString &id)
 {
     const QString out
-        = Run(QStringLiteral("xprop"), { QStringLiteral("-id"), Id(widget), QStringLiteral("WM_STATE") });
+        = Run(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("WM_STATE") });
     const QRegularExpressionMatch match
         = QRegularExpression(QStringLiteral("window state: (\\w+)")).match(out);
     return match.hasMatch() ? match.captured(1) : QStringLiteral("Withdrawn");
 }
 
-bool NetWmHidden(const QWidget &widget)
+bool NetWmHidden(const QString &id)
 {
-    return Run(
-        QStringLiteral("xprop"), { QStringLiteral("-id"), Id(widget), QStringLiteral("_NET_WM_STATE") })
+    return Run(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE") })
         .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
@@ -53,9 +54,9 @@ struct TXGeometry {
     QString MapState; // IsViewable, IsUnMapped, IsUnviewable
 };
 
-TXGeometry XGeometry(const QWidget &widget)
+TXGeometry XGeometry(const QString &id)
 {
-    const QString out = Run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), Id(widget) });
+    const QString out = Run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), id });
     auto field = [&out](const char *name) {
         const QRegularExpression re(QLatin1String(name) + QStringLiteral(":\\s+(\\S+)"));
         return re.match(out).captured(1);
@@ -63,6 +64,21 @@ TXGeometry XGeometry(const QWidget &widget)
     return { QRect(field("Absolute upper-left X").toInt(), field("Absolute upper-left Y").toInt(),
                  field("Width").toInt(), field("Height").toInt()),
         field("Map State") };
+}
+
+QString WmState(const QWidget &widget)
+{
+    return WmState(Id(widget));
+}
+
+bool NetWmHidden(const QWidget &widget)
+{
+    return NetWmHidden(Id(widget));
+}
+
+TXGeometry XGeometry(const QWidget &widget)
+{
+    return XGeometry(Id(widget));
 }
 
 void Xdotool(const QStringList &arguments)
@@ -121,6 +137,7 @@ private slots:
     void minimizeAndRestoreFromOutside_data();
     void minimizeAndRestoreFromOutside();
     void openDialogSurvivesMinimizeAndRestore();
+    void programMinimizesAndRestoresAtItsPlace();
 
 private:
     // Minimizes from outside and checks the minimized state (QTest::currentTestFailed() tells).
@@ -247,6 +264,41 @@ void TestAnimWndX11::openDialogSurvivesMinimizeAndRestore()
     const int result = dialog.exec();
     QVERIFY(acceptedAfterScenario);
     QCOMPARE(result, int(QDialog::Accepted));
+}
+
+void TestAnimWndX11::programMinimizesAndRestoresAtItsPlace()
+{
+    const QString program = qEnvironmentVariable("LUMIWEFT_BUILD_DIR") + QStringLiteral("/app/lumiweft");
+    if (!QFileInfo(program).isExecutable())
+        QSKIP("the program is not built");
+    QProcess app;
+    app.start(program, {});
+    QVERIFY(app.waitForStarted());
+    auto stop = qScopeGuard([&app] {
+        app.kill();
+        app.waitForFinished();
+    });
+    QString id;
+    QTRY_VERIFY((id = Run(QStringLiteral("xdotool"),
+                     { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QStringLiteral("^Lumiweft$") })
+                          .section(QLatin1Char('\n'), 0, 0)
+                          .trimmed(),
+        !id.isEmpty()));
+    QTRY_COMPARE(WmState(id), QStringLiteral("Normal"));
+    QTest::qWait(300);
+    const TXGeometry before = XGeometry(id);
+    QCOMPARE(before.MapState, QStringLiteral("IsViewable"));
+
+    Xdotool({ QStringLiteral("windowminimize"), id });
+    QTRY_COMPARE(WmState(id), QStringLiteral("Iconic"));
+    QVERIFY(NetWmHidden(id));
+    Xdotool({ QStringLiteral("windowactivate"), id });
+    QTRY_COMPARE(WmState(id), QStringLiteral("Normal"));
+    QTRY_COMPARE(XGeometry(id).MapState, QStringLiteral("IsViewable"));
+    QVERIFY(!NetWmHidden(id));
+    QCOMPARE(XGeometry(id).Rect, before.Rect);
+    QCOMPARE(app.state(), QProcess::Running);
 }
 
 QTEST_MAIN(TestAnimWndX11)
