@@ -32,7 +32,7 @@ TApplication::TApplication(int &argc, char **argv)
     // No display name: Qt would append it to every window's title ("About - Lumiweft").
     setOrganizationName(QStringLiteral("Quillmere"));
     setApplicationVersion(QStringLiteral("2.21"));
-    setDesktopFileName(QStringLiteral("lumiweft"));
+    setDesktopFileName(QStringLiteral("org.quillmere.Lumiweft"));
     setWindowIcon(ApplicationIcon());
 }
 
