@@ -93,12 +93,9 @@ QImage ComposePreviewFrame(const TPreviewInputs &inputs)
 
     const QFontMetrics metrics(inputs.Font, &frame);
     TWidthTable table(metrics);
-    std::vector<int> widths(static_cast<std::size_t>(count));
     std::int64_t textWidth = 0;
-    for (qsizetype k = 0; k < count; ++k) {
-        widths[static_cast<std::size_t>(k)] = table.Width(character(k));
-        textWidth += widths[static_cast<std::size_t>(k)];
-    }
+    for (qsizetype k = 0; k < count; ++k)
+        textWidth += table.Width(character(k));
     const int textHeight = metrics.height();
 
     // The start point, as PreviewStartPoint computes it, with the line's width in 64 bits.
@@ -133,7 +130,7 @@ QImage ComposePreviewFrame(const TPreviewInputs &inputs)
         const qsizetype k = entry.Position - 1;
         if (k < 0 || k >= count)
             continue; // past the end of the text: the empty text, width 0
-        const int width = widths[static_cast<std::size_t>(k)];
+        const int width = table.Width(character(k));
         if (x - reach >= clientWidth)
             break; // this character and all after it lie past the right edge
         if (x + width + reach > 0) {

@@ -95,32 +95,44 @@ void BM_Selector(benchmark::State &state)
 }
 BENCHMARK(BM_Selector)->Unit(benchmark::kMicrosecond);
 
-// The usual console output, then each line's time over the baseline's.
+// The usual console output, then each line's time over the baseline's: the medians when the run
+// has repetitions, otherwise the single runs.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                FTimes.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
+                FSingle.emplace_back(run.run_name.str(), run.GetAdjustedRealTime());
+            else if (run.aggregate_name == "median")
+                FMedian.emplace_back(run.run_name.str(), run.GetAdjustedRealTime());
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        const auto &times = FMedian.empty() ? FSingle : FMedian;
         double baseline = 0;
-        for (const auto &[name, time] : FTimes)
+        for (const auto &[name, time] : times)
             if (name == "BM_PlainFill")
                 baseline = time;
         if (baseline <= 0)
             return;
-        std::printf("\nratio to BM_PlainFill (%.2f us) in this run:\n", baseline);
-        for (const auto &[name, time] : FTimes)
-            std::printf("  %-28s %10.1f\n", name.c_str(), time / baseline);
+        std::printf("\nratio to BM_PlainFill (%.2f us%s) in this run:\n", baseline,
+            FMedian.empty() ? "" : ", medians");
+        std::string last;
+        for (const auto &[name, time] : times)
+            if (name != last) { // repetitions without aggregates: the first of each
+                std::printf("  %-28s %10.1f\n", name.c_str(), time / baseline);
+                last = name;
+            }
     }
 
 private:
-    std::vector<std::pair<std::string, double>> FTimes;
+    std::vector<std::pair<std::string, double>> FSingle, FMedian;
 };
 
 } // namespace
