@@ -2,11 +2,14 @@
 // placement and size limits, the ways of closing it, and the error box for failing handlers.
 #include "shell_support.h"
 
+#include "app/glyphs.h"
 #include "app/messages.h"
 #include "app/widgets.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -109,6 +112,9 @@ private slots:
     void exitPathsReachFormClose_data();
     void exitPathsReachFormClose();
     void handlerExceptionShownInErrorBox();
+    void closeThatCannotSaveKeepsTheWindowOpen();
+    void glyphsStaySharpWhenScaled_data();
+    void glyphsStaySharpWhenScaled();
 };
 
 void TestShell::componentTree_data()
@@ -433,6 +439,80 @@ void TestShell::handlerExceptionShownInErrorBox()
     QVERIFY(!fmMain->FClosing);
     QTest::keyClicks(fmMain->edMain, QStringLiteral("x"));
     QVERIFY(fmMain->edMain->text().endsWith(QLatin1Char('x')));
+}
+
+void TestShell::closeThatCannotSaveKeepsTheWindowOpen()
+{
+    // The settings folder cannot be made: a file stands where it belongs.
+    const QString folder
+        = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("Quillmere"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    TBoxCatcher boxes;
+    fmMain->FSaveOnExit = true;
+    fmMain->edMain->setText(QStringLiteral("not lost"));
+    QVERIFY(!fmMain->close());
+    QVERIFY(fmMain->isVisible());
+    QVERIFY(!fmMain->FClosing); // no longer closing: a later save asks as usual
+    QCOMPARE(fmMain->edMain->text(), QStringLiteral("not lost"));
+    QCOMPARE(boxes.Boxes.size(), 1);
+    QCOMPARE(boxes.Boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.Boxes[0].caption, QStringLiteral("Lumiweft"));
+    QVERIFY(!boxes.Boxes[0].text.isEmpty());
+
+    // The same failure from the toolbar's save button.
+    fmMain->FConfirmationsOff = true;
+    QTest::mouseClick(fmMain->ToolbarButton974, Qt::LeftButton);
+    QCOMPARE(boxes.Boxes.size(), 2);
+    QCOMPARE(boxes.Boxes[1].icon, QMessageBox::Critical);
+    QVERIFY(fmMain->isVisible());
+
+    fmMain->FConfirmationsOff = false;
+    fmMain->FSaveOnExit = false;
+    QVERIFY(QFile::remove(folder));
+}
+
+void TestShell::glyphsStaySharpWhenScaled_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("glyph");
+    QTest::newRow("Copy to Clipboard") << QStringLiteral("ToolbarButton971") << int(TGlyph::CopyToClipboard);
+    QTest::newRow("Add to schemes") << QStringLiteral("ToolbarButton972") << int(TGlyph::AddScheme);
+    QTest::newRow("Remove from schemes") << QStringLiteral("ToolbarButton973") << int(TGlyph::RemoveScheme);
+    QTest::newRow("Save settings") << QStringLiteral("ToolbarButton974") << int(TGlyph::SaveSettings);
+    QTest::newRow("Exit") << QStringLiteral("ToolbarButton975") << int(TGlyph::Exit);
+}
+
+void TestShell::glyphsStaySharpWhenScaled()
+{
+    QFETCH(QString, button);
+    QFETCH(int, glyph);
+    auto *control = fmMain->findChild<TToolbarButton97 *>(button);
+    QVERIFY(control);
+    QCOMPARE(control->iconSize(), QSize(20, 20));
+    for (const qreal ratio : { 1.0, 1.5, 2.0 }) {
+        // Drawn afresh for the screen's pixels, not a 20 x 20 picture blown up.
+        const QImage shown = control->icon().pixmap(QSize(20, 20), ratio).toImage();
+        const int side = qRound(20 * ratio);
+        QCOMPARE(shown.size(), QSize(side, side));
+        const QImage drawn = GlyphImage(TGlyph(glyph), side).convertToFormat(shown.format());
+        QVERIFY(shown == drawn);
+        // The background is transparent; the picture itself is opaque somewhere.
+        QCOMPARE(qAlpha(shown.pixel(0, side - 1)), 0);
+        bool opaque = false;
+        for (int y = 0; y < side && !opaque; ++y)
+            for (int x = 0; x < side && !opaque; ++x)
+                opaque = qAlpha(shown.pixel(x, y)) == 255;
+        QVERIFY(opaque);
+    }
+    // Each button has a picture of its own.
+    const QImage mine = GlyphImage(TGlyph(glyph), 20);
+    for (int other = 0; other < 5; ++other)
+        if (other != glyph)
+            QVERIFY(GlyphImage(TGlyph(other), 20) != mine);
 }
 
 int main(int argc, char **argv)
