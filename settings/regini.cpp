@@ -126,8 +126,13 @@ QSettings::Status ParseIni(const QByteArray &bytes, TValueMap &values)
     copy.close();
     QSettings ini(copy.fileName(), QSettings::IniFormat);
     const QStringList keys = ini.allKeys();
-    for (const QString &key : keys)
-        values.insert(key, ini.value(key));
+    for (const QString &key : keys) {
+        // Kept in the form QSettings writes it back in ("a//b/" is "a/b"); a key that comes to
+        // nothing (an INI line "=x") cannot be written at all.
+        const QString normal = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
+        if (!normal.isEmpty())
+            values.insert(normal, ini.value(key));
+    }
     return ini.status();
 }
 
@@ -150,6 +155,7 @@ bool SameStore(const TValueMap &written, const TValueMap &read)
 
 ERegistryError::ERegistryError(const QString &message)
     : std::runtime_error(message.toStdString())
+    , FMessage(message)
 { }
 
 struct TRegIniFile::Data {

@@ -20,7 +20,10 @@
 class ERegistryError : public std::runtime_error {
 public:
     explicit ERegistryError(const QString &message);
-    QString Message() const { return QString::fromUtf8(what()); }
+    QString Message() const { return FMessage; } // whole, even with a NUL character in it
+
+private:
+    QString FMessage;
 };
 
 class TRegIniFile {

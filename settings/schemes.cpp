@@ -5,6 +5,7 @@
 
 EConvertError::EConvertError(const QString &message)
     : std::runtime_error(message.toStdString())
+    , FMessage(message)
 { }
 
 int TSchemeTable::Count() const

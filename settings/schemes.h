@@ -18,7 +18,10 @@ inline constexpr int SchemeSlotCount = 256;
 class EConvertError : public std::runtime_error {
 public:
     explicit EConvertError(const QString &message);
-    QString Message() const { return QString::fromUtf8(what()); }
+    QString Message() const { return FMessage; } // whole, even with a NUL character in it
+
+private:
+    QString FMessage;
 };
 
 struct TSchemeTable {

@@ -65,6 +65,9 @@ private slots:
         QTest::newRow("colour beyond 32 bits")
             << u"4294967296 2 3 4 0 n"_s << u"'4294967296' is not a valid integer value"_s << QList<qint64> {}
             << QString();
+        QTest::newRow("NUL inside a field is in the message")
+            << u"1 2\u00003 4 0 n"_s << u"'2\u00003' is not a valid integer value"_s << QList<qint64> {}
+            << QString();
         QTest::newRow("tab is no blank") << u"1\t2 3 4 5 0 n"_s << u"'1\t2' is not a valid integer value"_s
                                          << QList<qint64> {} << QString();
     }

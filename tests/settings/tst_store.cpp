@@ -279,6 +279,18 @@ private slots:
         QCOMPARE(ini.value(u"SCHEMES/0"_s).toString(), u"1 2 3 4 0 old"_s); // not erased here
     }
 
+    void oddForeignKeysDoNotStopASave()
+    {
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        WriteBytes(name, "=nameless\nC/=trailing slash\n[X]\na//b=double\n[SETTINGS]\nTEXT=t\n");
+        TRegIniFile store(name);
+        WriteSettingsSection(store, DefaultSettingsValues());
+        store.Commit();
+        const TRegIniFile back(name);
+        QVERIFY(back.OpenProblems().isEmpty());
+        QCOMPARE(back.ReadString(SettingsSection, u"TEXT"_s, {}), u"Welcome to the Lumiweft."_s);
+    }
+
     void valueOfTheWrongKind()
     {
         const QString folder = NewFolder();
