@@ -7,13 +7,11 @@
 #include "export/clipboard_document.h"
 #include "export/html_fragment.h"
 
-#include "app/widgets.h"
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
-
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
