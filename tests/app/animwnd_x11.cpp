@@ -81,6 +81,20 @@ TXGeometry XGeometry(const QWidget &widget)
     return XGeometry(Id(widget));
 }
 
+// The geometry once the window manager and the program have stopped moving the window.
+TXGeometry SettledGeometry(const QString &id)
+{
+    TXGeometry last = XGeometry(id);
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(150);
+        const TXGeometry now = XGeometry(id);
+        if (now.Rect == last.Rect && now.MapState == last.MapState)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 void Xdotool(const QStringList &arguments)
 {
     QProcess::execute(QStringLiteral("xdotool"), arguments);
@@ -216,8 +230,7 @@ void TestAnimWndX11::minimizeAndRestoreFromOutside()
     QVERIFY(QTest::qWaitForWindowExposed(&p.Main));
     QVERIFY(QTest::qWaitForWindowExposed(&p.Tool));
     QTRY_COMPARE(WmState(p.Main), QStringLiteral("Normal"));
-    QTest::qWait(200); // let the window manager settle the frame
-    const TXGeometry main = XGeometry(p.Main), tool = XGeometry(p.Tool);
+    const TXGeometry main = SettledGeometry(Id(p.Main)), tool = SettledGeometry(Id(p.Tool));
     QCOMPARE(main.MapState, QStringLiteral("IsViewable"));
 
     for (int round = 0; round < 2; ++round) {
@@ -246,8 +259,8 @@ void TestAnimWndX11::openDialogSurvivesMinimizeAndRestore()
         [&] {
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             QTRY_COMPARE(WmState(dialog), QStringLiteral("Normal"));
-            QTest::qWait(200);
-            const TXGeometry main = XGeometry(p.Main), tool = XGeometry(p.Tool), box = XGeometry(dialog);
+            const TXGeometry main = SettledGeometry(Id(p.Main)), tool = SettledGeometry(Id(p.Tool)),
+                             box = SettledGeometry(Id(dialog));
             MinimizeFromOutside(p.Main, { &p.Tool, &dialog });
             if (QTest::currentTestFailed())
                 return;
@@ -286,8 +299,7 @@ void TestAnimWndX11::programMinimizesAndRestoresAtItsPlace()
                           .trimmed(),
         !id.isEmpty()));
     QTRY_COMPARE(WmState(id), QStringLiteral("Normal"));
-    QTest::qWait(300);
-    const TXGeometry before = XGeometry(id);
+    const TXGeometry before = SettledGeometry(id);
     QCOMPARE(before.MapState, QStringLiteral("IsViewable"));
 
     Xdotool({ QStringLiteral("windowminimize"), id });
@@ -297,7 +309,7 @@ void TestAnimWndX11::programMinimizesAndRestoresAtItsPlace()
     QTRY_COMPARE(WmState(id), QStringLiteral("Normal"));
     QTRY_COMPARE(XGeometry(id).MapState, QStringLiteral("IsViewable"));
     QVERIFY(!NetWmHidden(id));
-    QCOMPARE(XGeometry(id).Rect, before.Rect);
+    QTRY_COMPARE(XGeometry(id).Rect, before.Rect); // after the window manager's own animation
     QCOMPARE(app.state(), QProcess::Running);
 }
 
