@@ -151,7 +151,7 @@ private slots:
         QTest::newRow("first start, default text and colours")
             << false << QStringList { u"--text"_s, u"Welcome to the Lumiweft."_s };
         QTest::newRow("stored Unicode text, three colours, both options")
-            << QByteArray("[SETTINGS]\n")
+            << true
             << QStringList { u"--text"_s, u"Grüße 👍🏽 👨‍👩‍👧 🇩🇪 漢字 e\u0301!"_s,
                    u"--color1"_s, u"255"_s, u"--color2"_s, u"65535"_s, u"--color3"_s, u"16711935"_s,
                    u"--color4"_s, u"0"_s, u"--blend"_s, u"4"_s, u"--font-name"_s, u"Liberation Serif"_s,
@@ -192,8 +192,7 @@ private slots:
         // The text box has the focus at start; Ctrl+C is the menu's command, not the box's copy.
         program.Keys({ u"ctrl+c"_s });
         QVERIFY2(WaitUntil([] { return Targets().contains(u"HTML Format"_s); }), "nothing on the clipboard");
-        SaveScreen(
-            u"clipboard_x11_%1.png"_s.arg(QTest::currentDataTag()[0] == 'f' ? u"first"_s : u"stored"_s));
+        SaveScreen(stored ? u"clipboard_x11_stored.png"_s : u"clipboard_x11_first.png"_s);
 
         const QSet<QString> targets = Targets();
         QVERIFY2((targets - kOurs - kDerived).isEmpty(),
