@@ -3,10 +3,16 @@
 //       saves generation after generation (each one more than the store holds) until killed;
 //   lumiweft_settings_saver limited <file> <text length> <file size limit in bytes>
 //       saves once with the size of any file written limited, as on a full disk; prints the
-//       error and exits with 3 when the save fails, 0 when it succeeds.
+//       error and exits with 3 when the save fails, 0 when it succeeds;
+//   lumiweft_settings_saver repeat <file> <text length> <count>
+//       saves count generations and ends (for timing a save with /usr/bin/time -v);
+//   lumiweft_settings_saver plain <file> <text length> <count>
+//       the same values written count times straight through QSettings::sync() on the file,
+//       the unsafe way, as the baseline for those figures.
 #include "generation_store.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTextStream>
 
 #include <csignal>
@@ -42,6 +48,31 @@ int main(int argc, char **argv)
         } catch (const ERegistryError &error) {
             out << error.Message() << Qt::endl;
             return 3;
+        }
+        return 0;
+    }
+    if (mode == QLatin1String("repeat") && args.size() >= 5) {
+        for (int generation = 1; generation <= args[4].toInt(); ++generation) {
+            TRegIniFile store(file);
+            WriteGeneration(store, generation, textLength);
+            store.Commit();
+        }
+        return 0;
+    }
+    if (mode == QLatin1String("plain") && args.size() >= 5) {
+        for (int generation = 1; generation <= args[4].toInt(); ++generation) {
+            QSettings ini(file, QSettings::IniFormat);
+            ini.remove(SettingsSection);
+            ini.remove(SchemesSection);
+            const QString g = QString::number(generation);
+            for (const TSettingRow &row : SettingsTable())
+                ini.setValue(SettingsSection + u'/' + row.Name, g);
+            ini.setValue(SettingsSection + QStringLiteral("/TEXT"), GenerationText(generation, textLength));
+            for (int slot = 0; slot < SchemeSlotCount; ++slot)
+                ini.setValue(SchemesSection + u'/' + QString::number(slot),
+                    g + u' ' + g + u' ' + g + u' ' + g + QStringLiteral(" 0 ")
+                        + GenerationSchemeName(generation, slot));
+            ini.sync();
         }
         return 0;
     }
