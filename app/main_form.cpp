@@ -159,7 +159,7 @@ TfmMain::TfmMain(QWidget *parent)
     ApplyOuterSize();
     WMGetMinMaxInfo();
 
-    FormCreate();
+    RunHandler([this] { FormCreate(); });
     Toolbar971->RecordPlace();
     Toolbar972->RecordPlace();
 }
@@ -392,11 +392,16 @@ void TfmMain::SetShowHint(bool on)
             window->hide();
 }
 
+// The frame around the window as the window manager has drawn it; while it is not known (before
+// the window is first framed, or while it is unmapped) the last one known.
 QMargins TfmMain::FrameMargins() const
 {
-    if (const QWindow *window = windowHandle(); window && isVisible())
-        return window->frameMargins();
-    return {};
+    if (const QWindow *window = windowHandle(); window && isVisible()) {
+        const QMargins frame = window->frameMargins();
+        if (!frame.isNull())
+            return frame;
+    }
+    return FAppliedMargins;
 }
 
 // The outer size wanted, applied through the client size with the frame as it is now known.
@@ -408,16 +413,26 @@ void TfmMain::ApplyOuterSize()
         FOuterSize.height() - frame.top() - frame.bottom());
 }
 
-// The window manager frames the window only once it is on screen: when the frame appears or
-// changes, the client size is adjusted so that the outer size stays as it was.
+// The window manager frames the window only once it is on screen. The first time the frame is
+// known, the client size is adjusted so that the outer size is the one asked for; later changes
+// of the frame (maximizing takes the borders away) are only taken note of.
 void TfmMain::FollowFrame()
 {
     const QMargins frame = FrameMargins();
     if (frame == FAppliedMargins)
         return;
-    FOuterSize = size().grownBy(FAppliedMargins);
-    WMGetMinMaxInfo();
-    ApplyOuterSize();
+    if (!FFrameKnown && windowState() == Qt::WindowNoState) {
+        FFrameKnown = true;
+        FOuterSize = size().grownBy(FAppliedMargins);
+        FAppliedMargins = frame;
+        WMGetMinMaxInfo();
+        ApplyOuterSize();
+        return;
+    }
+    FAppliedMargins = frame;
+    // Limits changed while maximized would make the window manager forget the size to restore.
+    if (windowState() == Qt::WindowNoState)
+        WMGetMinMaxInfo();
 }
 
 int TfmMain::Left() const

@@ -214,6 +214,7 @@ private:
     void FollowFrame();
     QSize FOuterSize;
     QMargins FAppliedMargins;
+    bool FFrameKnown = false;
 };
 
 // The one instance, reachable from the start of its construction.

@@ -246,6 +246,21 @@ void TestWindowX11::savedPlacementComesBackExactly()
         QVERIFY(!window.isEmpty());
         QVERIFY(WaitUntil([&] { return program.Frame() == QRect(40, 60, 600, 260); }, 5000));
         program.Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+        if (start == 1) {
+            // Maximized and restored by a double click on the title bar: back where it was.
+            const QRect frame = program.Frame();
+            program.Xdotool({ QStringLiteral("mousemove"), QString::number(frame.center().x()),
+                QString::number(frame.top() + program.Extents().top() / 2) });
+            program.Xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1") });
+            QVERIFY(WaitUntil([&] { return program.Frame().width() > 1200; }, 5000));
+            const QRect maximized = program.Frame();
+            program.Xdotool({ QStringLiteral("mousemove"), QString::number(maximized.center().x()),
+                QString::number(maximized.top() + program.Extents().top() / 2) });
+            program.Xdotool({ QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1") });
+            QVERIFY(WaitUntil([&] { return program.Frame() == QRect(40, 60, 600, 260); }, 5000));
+        }
         program.Xdotool(
             { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+x") });
         QVERIFY(program.Ended());
