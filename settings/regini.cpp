@@ -118,11 +118,21 @@ using TValueMap = QMap<QString, QVariant>;
 // QSettings keeps a cache of the files it has read, checked by size and time stamp only; a
 // store replaced twice within one tick of the file system clock could be taken from it. So
 // bytes are always parsed from a private copy under a name no cache knows.
-QSettings::Status ParseIni(const QByteArray &bytes, TValueMap &values)
+// The copy goes to the temporary folder, or beside the store (under the name of a save in
+// progress) when that cannot take it.
+QSettings::Status ParseIni(const QByteArray &bytes, TValueMap &values, const QString &storeName)
 {
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/lumiweft-read-XXXXXX.ini"));
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
-        return QSettings::AccessError;
+    auto made = [&bytes](QTemporaryFile &file) {
+        return file.open() && file.write(bytes) == bytes.size() && file.flush();
+    };
+    QTemporaryFile inTemp(QDir::tempPath() + QStringLiteral("/lumiweft-read-XXXXXX.ini"));
+    QTemporaryFile beside(storeName + SavingMarker + QStringLiteral("XXXXXX"));
+    QTemporaryFile &copy = made(inTemp) ? inTemp : beside;
+    if (&copy == &beside) {
+        inTemp.remove();
+        if (!made(beside))
+            return QSettings::AccessError;
+    }
     copy.close();
     QSettings ini(copy.fileName(), QSettings::IniFormat);
     const QStringList keys = ini.allKeys();
@@ -221,7 +231,7 @@ void TRegIniFile::Data::Parse()
 {
     if (bytes.isEmpty())
         return;
-    const QSettings::Status status = ParseIni(bytes, values);
+    const QSettings::Status status = ParseIni(bytes, values, fileName);
     if (status == QSettings::FormatError)
         problems << QStringLiteral(
             "The settings file %1 is damaged: the parts that could not be read are left out")
@@ -355,7 +365,7 @@ void TRegIniFile::Commit()
     // QSettings does not report every failed write (a full disk can leave its file cut short
     // with no error), so the text must read back as exactly this store.
     TValueMap check;
-    if (ParseIni(bytes, check) != QSettings::NoError || !SameStore(d->values, check))
+    if (ParseIni(bytes, check, d->fileName) != QSettings::NoError || !SameStore(d->values, check))
         throw failedToSet(QStringLiteral("the new file could not be written whole (is the disk full?)"));
 
     // The new store, written and flushed to the disk, then renamed over the old one.

@@ -421,6 +421,25 @@ private slots:
             QVERIFY2(!file.contains(u".saving-"), qPrintable(file)); // no half-made store left behind
     }
 
+    void worksWithoutATemporaryFolder()
+    {
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        WriteBytes(name, "[SETTINGS]\nTEXT=before\n");
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(folder + u"/no such folder"_s));
+        {
+            TRegIniFile store(name);
+            QCOMPARE(store.ReadString(SettingsSection, u"TEXT"_s, {}), u"before"_s);
+            store.WriteString(SettingsSection, u"TEXT"_s, u"after"_s);
+            store.Commit();
+        }
+        const TRegIniFile store(name);
+        qputenv("TMPDIR", saved);
+        QCOMPARE(store.ReadString(SettingsSection, u"TEXT"_s, {}), u"after"_s);
+        QCOMPARE(FilesIn(folder), QStringList { u"Lumiweft.ini"_s });
+    }
+
     void lastSaveWinsWhole()
     {
         const QString name = NewFolder() + u"/Lumiweft.ini"_s;
