@@ -160,6 +160,7 @@ private slots:
     void everyWayOfClosingReachesTheCloseHandler_data();
     void everyWayOfClosingReachesTheCloseHandler();
     void savedPlacementComesBackExactly();
+    void aboutBoxOpensAtItsPlaceAndOnlyOkClosesIt();
 };
 
 void TestWindowX11::opensAtItsDesignPlaceAndSize()
@@ -269,6 +270,48 @@ void TestWindowX11::savedPlacementComesBackExactly()
         QCOMPARE(Stored(home, "WIDTH"), QStringLiteral("600"));
         QCOMPARE(Stored(home, "HEIGHT"), QStringLiteral("260"));
     }
+}
+
+void TestWindowX11::aboutBoxOpensAtItsPlaceAndOnlyOkClosesIt()
+{
+    QTemporaryDir home;
+    WriteIni(home, "[SETTINGS]\nLEFT=700\nTOP=600\n");
+    TProgram program(home.path());
+    const QString window = program.Window();
+    QVERIFY(!window.isEmpty());
+    program.Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+    program.Xdotool({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a") });
+
+    QString about;
+    auto aboutShown = [&] {
+        about = QString::fromLatin1(Run(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QStringLiteral("^About$") })
+                                        .split('\n')
+                                        .value(0)
+                                        .trimmed());
+        return !about.isEmpty();
+    };
+    QVERIFY(WaitUntil(aboutShown, 5000));
+    auto aboutFrame = [&] {
+        const QByteArray info = Run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), about });
+        const QByteArray extents = Run(
+            QStringLiteral("xprop"), { QStringLiteral("-id"), about, QStringLiteral("_NET_FRAME_EXTENTS") });
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                  .match(QString::fromUtf8(extents));
+        return QRect(Field(info, "Absolute upper-left X") - m.captured(1).toInt(),
+            Field(info, "Absolute upper-left Y") - m.captured(3).toInt(), Field(info, "Width"),
+            Field(info, "Height"));
+    };
+    // At its design place on the screen, whatever the place of the main window; client 295 x 214.
+    QVERIFY(WaitUntil([&] { return aboutFrame() == QRect(300, 174, 295, 214); }, 3000));
+
+    program.Xdotool({ QStringLiteral("key"), QStringLiteral("--window"), about, QStringLiteral("Escape") });
+    QTest::qWait(300);
+    QVERIFY2(aboutShown(), "Escape closed the About box");
+    program.Xdotool({ QStringLiteral("key"), QStringLiteral("--window"), about, QStringLiteral("Return") });
+    QVERIFY(WaitUntil([&] { return !aboutShown(); }, 3000));
 }
 
 QTEST_GUILESS_MAIN(TestWindowX11)
