@@ -99,6 +99,7 @@ void BrokenSettings::startsSaysSoAndKeepsTheFileAside()
     program.Activate();
     Key(QStringLiteral("ctrl+x"));
     QVERIFY2(program.WaitForExit(10000), "Ctrl+X did not end the program");
+    QVERIFY2(program.ExitedCleanly(), program.Output().constData());
 }
 
 QTEST_GUILESS_MAIN(BrokenSettings)

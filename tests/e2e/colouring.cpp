@@ -154,6 +154,7 @@ void Colouring::cleanupTestCase()
         FProgram->Activate();
         Key(QStringLiteral("ctrl+x"));
         QVERIFY2(FProgram->WaitForExit(10000), "Ctrl+X did not end the program");
+        QVERIFY2(FProgram->ExitedCleanly(), FProgram->Output().constData());
     }
 }
 

@@ -391,6 +391,12 @@ bool TProgram::WaitForExit(int timeoutMs)
     return FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(timeoutMs);
 }
 
+bool TProgram::ExitedCleanly() const
+{
+    return FProcess.state() == QProcess::NotRunning && FProcess.exitStatus() == QProcess::NormalExit
+        && FProcess.exitCode() == 0;
+}
+
 bool TProgram::Running() const
 {
     return FProcess.state() == QProcess::Running;

@@ -116,6 +116,9 @@ public:
     // Gives the main window the input focus (as a click on its title bar would).
     void Activate() const;
     bool WaitForExit(int timeoutMs = 10000);
+    // After the program ended: whether it ended by itself with status 0 (no crash, no report of
+    // the sanitizers).
+    bool ExitedCleanly() const;
     bool Running() const;
     qint64 Pid() const { return FProcess.processId(); }
     QByteArray Output(); // what it printed on stdout and stderr so far

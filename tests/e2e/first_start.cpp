@@ -127,6 +127,7 @@ void FirstStart::cleanupTestCase()
         FProgram->Activate();
         Key(QStringLiteral("ctrl+x"));
         QVERIFY2(FProgram->WaitForExit(10000), "Ctrl+X did not end the program");
+        QVERIFY2(FProgram->ExitedCleanly(), FProgram->Output().constData());
     }
 }
 

@@ -194,6 +194,7 @@ void Persistence::saveAfterConfirmation()
 
     Key(QStringLiteral("ctrl+x"));
     QVERIFY2(FProgram->WaitForExit(10000), "Ctrl+X did not end the program");
+    QVERIFY2(FProgram->ExitedCleanly(), FProgram->Output().constData());
 }
 
 void Persistence::everythingComesBackAfterARestart()
@@ -246,6 +247,7 @@ void Persistence::cleanupTestCase()
         FProgram->Activate();
         Key(QStringLiteral("ctrl+x"));
         QVERIFY2(FProgram->WaitForExit(10000), "Ctrl+X did not end the program");
+        QVERIFY2(FProgram->ExitedCleanly(), FProgram->Output().constData());
     }
 }
 

@@ -86,6 +86,15 @@ void ToolbarDocking::floatingTheSettingsToolbar()
     const QPoint away = window.rect.bottomRight() + QPoint(120, 140);
     Drag(bar->handle, { bar->handle + QPoint(30, 40), away });
     const std::optional<TWindow> floating = FProgram->WaitForNewWindow({}, 5000);
+    if (!floating) {
+        SaveArtifact(Screenshot(), QStringLiteral("toolbar-not-floating"));
+        // Tell a toolbar that went nowhere from one whose window exists but is never shown.
+        const TToolResult all = RunTool(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--pid"), QString::number(FProgram->Pid()),
+                QStringLiteral("--name"), QStringLiteral("^Settings") });
+        QVERIFY2(all.out.trimmed().isEmpty(),
+            "the toolbar floats in a window that is never shown (unmapped): the Settings toolbar is lost");
+    }
     QVERIFY2(floating, "the toolbar does not float in a window of its own");
     // Its title is the toolbar's caption (the platform may add the program's name after it).
     QVERIFY2(floating->name.startsWith(QStringLiteral("Settings")), qPrintable(floating->name));
@@ -121,6 +130,7 @@ void ToolbarDocking::cleanupTestCase()
         FProgram->Activate();
         Key(QStringLiteral("ctrl+x"));
         QVERIFY2(FProgram->WaitForExit(10000), "Ctrl+X did not end the program");
+        QVERIFY2(FProgram->ExitedCleanly(), FProgram->Output().constData());
     }
 }
 
