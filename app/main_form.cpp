@@ -354,10 +354,6 @@ void TfmMain::CreateToolbars()
 void TfmMain::CreateDialogs()
 {
     KeepCustomColoursForTheRun();
-    ColorDialog = new QColorDialog(this);
-    ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
-    ColorDialog->setOptions(QColorDialog::DontUseNativeDialog);
-
     FontDialog1 = new QFontDialog(this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
     FontDialog1->setOptions(QFontDialog::DontUseNativeDialog);
@@ -606,6 +602,12 @@ void TfmMain::Includefontsettings1Click()
 // Runs the colour dialog on a colour; gives the confirmed colour, or the one it opened on.
 bool TfmMain::RunColorDialog(TColor &color)
 {
+    if (!ColorDialog) {
+        // Made when first needed: it is the costliest part of the window to build.
+        ColorDialog = new QColorDialog(this);
+        ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+        ColorDialog->setOptions(QColorDialog::DontUseNativeDialog);
+    }
     ColorDialog->setCurrentColor(ToQColor(color));
     const bool confirmed = ColorDialog->exec() == QDialog::Accepted;
     if (confirmed)

@@ -94,7 +94,7 @@ public:
     QAction *N3 = nullptr;
     QAction *About1 = nullptr;
 
-    QColorDialog *ColorDialog = nullptr;
+    QColorDialog *ColorDialog = nullptr; // made at its first showing, then reused
     QFontDialog *FontDialog1 = nullptr;
     std::unique_ptr<TMainWindowAnimation> AnimateWindow1;
     QImage Icon1, Icon2, Icon3, Icon4, Icon5; // pictures of the five blend types
