@@ -25,17 +25,20 @@ void BrokenSettings::initTestCase()
 void BrokenSettings::startsSaysSoAndKeepsTheFileAside_data()
 {
     QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("shot"); // the screenshot's name
     QTest::newRow("damaged: a stray line and a section never closed")
-        << QByteArray("[SETTINGS]\nTEXT=Kept text\nthis line is not a setting\n[SCHEMES\n0=1 2 3 4 0 A\n");
+        << QByteArray("[SETTINGS]\nTEXT=Kept text\nthis line is not a setting\n[SCHEMES\n0=1 2 3 4 0 A\n")
+        << QStringLiteral("damaged");
     QTest::newRow("a value that is a list, not a string")
-        << QByteArray("[SETTINGS]\nTEXT=Kept text\nCOLOR1=1, 2, 3\n");
+        << QByteArray("[SETTINGS]\nTEXT=Kept text\nCOLOR1=1, 2, 3\n") << QStringLiteral("list-value");
     QTest::newRow("a scheme whose fields do not convert")
-        << QByteArray("[SETTINGS]\nTEXT=Kept text\n[SCHEMES]\n0=1 2 3 4\n");
+        << QByteArray("[SETTINGS]\nTEXT=Kept text\n[SCHEMES]\n0=1 2 3 4\n") << QStringLiteral("bad-scheme");
 }
 
 void BrokenSettings::startsSaysSoAndKeepsTheFileAside()
 {
     QFETCH(QByteArray, contents);
+    QFETCH(QString, shot);
     TConfigHome home;
     home.WriteIni(contents);
     auto keptSomewhere = [&] {
@@ -56,9 +59,7 @@ void BrokenSettings::startsSaysSoAndKeepsTheFileAside()
     QVERIFY2(box, "no error box");
     QVERIFY2(box->dialog, qPrintable(box->name));
     QVERIFY2(box->name.startsWith(QStringLiteral("Lumiweft")), qPrintable(box->name));
-    SaveArtifact(Screenshot(),
-        QStringLiteral("broken-settings-") + QString::fromLatin1(QTest::currentDataTag()).left(7),
-        box->Outer());
+    SaveArtifact(Screenshot(), QStringLiteral("broken-settings-") + shot, box->Outer());
     QVERIFY2(home.ReadIni() == contents || keptSomewhere(), "the unreadable file is gone");
 
     // Every box the start shows is answered with OK, then the window opens.
