@@ -247,7 +247,11 @@ TRegIniFile::TRegIniFile()
 TRegIniFile::TRegIniFile(const QString &fileName)
     : d(std::make_shared<Data>())
 {
-    d->fileName = QFileInfo(fileName).absoluteFilePath();
+    // A store that is a link to a file elsewhere (a folder of dotfiles) is saved into that
+    // file, so the link stays a link.
+    const QFileInfo info(fileName);
+    d->fileName
+        = info.isSymLink() ? QFileInfo(info.symLinkTarget()).absoluteFilePath() : info.absoluteFilePath();
     d->Open();
     bool wrongKind = false;
     for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)

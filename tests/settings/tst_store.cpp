@@ -440,6 +440,24 @@ private slots:
         QCOMPARE(FilesIn(folder), QStringList { u"Lumiweft.ini"_s });
     }
 
+    void linkedStoreStaysALink()
+    {
+        const QString folder = NewFolder();
+        QDir().mkpath(folder + u"/dotfiles"_s);
+        const QString target = folder + u"/dotfiles/Lumiweft.ini"_s;
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        WriteBytes(target, "[SETTINGS]\nTEXT=before\n");
+        QVERIFY(QFile::link(target, name));
+        {
+            TRegIniFile store(name);
+            QCOMPARE(store.ReadString(SettingsSection, u"TEXT"_s, {}), u"before"_s);
+            store.WriteString(SettingsSection, u"TEXT"_s, u"after"_s);
+            store.Commit();
+        }
+        QVERIFY(QFileInfo(name).isSymLink());
+        QCOMPARE(TRegIniFile(target).ReadString(SettingsSection, u"TEXT"_s, {}), u"after"_s);
+    }
+
     void lastSaveWinsWhole()
     {
         const QString name = NewFolder() + u"/Lumiweft.ini"_s;
