@@ -262,10 +262,16 @@ QImage Greyed(QImage image)
 
 class TVectorIconEngine : public QIconEngine {
 public:
-    TVectorIconEngine(qreal designSize, TDraw draw)
+    TVectorIconEngine(qreal designSize, TDraw draw, QList<QSize> sizes = {})
         : FDesignSize(designSize)
         , FDraw(std::move(draw))
-    { }
+        , FSizes(std::move(sizes))
+    {
+        if (FSizes.isEmpty()) {
+            const int design = qRound(FDesignSize);
+            FSizes.append(QSize(design, design));
+        }
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -294,17 +300,16 @@ public:
         return QSize(side, side);
     }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        const int design = qRound(FDesignSize);
-        return { QSize(design, design) };
-    }
+    // The sizes offered to whoever asks (a window manager takes the icon in each of them);
+    // any other size is drawn as well when asked for.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return FSizes; }
 
-    QIconEngine *clone() const override { return new TVectorIconEngine(FDesignSize, FDraw); }
+    QIconEngine *clone() const override { return new TVectorIconEngine(FDesignSize, FDraw, FSizes); }
 
 private:
     qreal FDesignSize;
     TDraw FDraw;
+    QList<QSize> FSizes;
 };
 } // namespace
 
@@ -330,10 +335,7 @@ void PaintApplicationIcon(QPainter &painter, const QRectF &target)
 
 QIcon ApplicationIcon()
 {
-    QIcon icon;
-    for (const int side : { 16, 32, 48, 64, 128, 256 })
-        icon.addPixmap(QPixmap::fromImage(ApplicationIconImage(side)));
-    return icon;
+    return QIcon(new TVectorIconEngine(32, DrawApplicationIcon, { QSize(16, 16), QSize(32, 32) }));
 }
 
 QImage ApplicationIconImage(int size)

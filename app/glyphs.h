@@ -29,6 +29,6 @@ QImage GlyphImage(TGlyph glyph, int size, qreal devicePixelRatio = 1.0);
 
 // The application icon: woven threads in the colours of a gradient.
 void PaintApplicationIcon(QPainter &painter, const QRectF &target);
-// The icon with 16 x 16 and 32 x 32 renderings (and any other size on demand).
+// The icon, offered in 16 x 16 and 32 x 32 and drawn in any other size on demand.
 QIcon ApplicationIcon();
 QImage ApplicationIconImage(int size);

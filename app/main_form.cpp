@@ -143,7 +143,6 @@ TfmMain::TfmMain(QWidget *parent)
     fmMain = this;
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Lumiweft"));
-    setWindowIcon(ApplicationIcon());
     // The docks and toolbars belong to the design: no menu to hide them, no animated docking.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAnimated(false);

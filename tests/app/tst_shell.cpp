@@ -115,6 +115,7 @@ private slots:
     void closeThatCannotSaveKeepsTheWindowOpen();
     void glyphsStaySharpWhenScaled_data();
     void glyphsStaySharpWhenScaled();
+    void applicationIconInBothSizes();
 };
 
 void TestShell::componentTree_data()
@@ -513,6 +514,21 @@ void TestShell::glyphsStaySharpWhenScaled()
     for (int other = 0; other < 5; ++other)
         if (other != glyph)
             QVERIFY(GlyphImage(TGlyph(other), 20) != mine);
+}
+
+void TestShell::applicationIconInBothSizes()
+{
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Lumiweft"));
+    const QIcon icon = fmMain->windowIcon();
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    for (const int side : { 16, 32 }) {
+        const QImage image = icon.pixmap(QSize(side, side), 1.0).toImage();
+        QCOMPARE(image.size(), QSize(side, side));
+        QCOMPARE(image, ApplicationIconImage(side).convertToFormat(image.format()));
+    }
 }
 
 int main(int argc, char **argv)
