@@ -273,11 +273,26 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const QByteArray fragment = BuildHtmlFragment(FromUtf8(*options.Text), options.Colors[0],
-        options.Colors[1], options.Colors[2], options.Colors[3], options.Blend, FromUtf8(options.FontName),
-        options.FontSize, options.Bold, options.Italic, options.IncludeFont, options.UseTag);
-    const QByteArray output = options.Document ? BuildClipboardDocument(fragment) : fragment;
-    if (!WriteAll(std::string_view(output.constData(), static_cast<std::size_t>(output.size())))) {
+    const QString text = FromUtf8(*options.Text);
+    const QString fontName = FromUtf8(options.FontName);
+    bool written = true;
+    if (options.Document) {
+        const QByteArray fragment = BuildHtmlFragment(text, options.Colors[0], options.Colors[1],
+            options.Colors[2], options.Colors[3], options.Blend, fontName, options.FontSize, options.Bold,
+            options.Italic, options.IncludeFont, options.UseTag);
+        const QByteArray document = BuildClipboardDocument(fragment);
+        written = WriteAll(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
+    } else {
+        // Written as it is built: a long fragment is never held whole.
+        WriteHtmlFragment(text, options.Colors[0], options.Colors[1], options.Colors[2], options.Colors[3],
+            options.Blend, fontName, options.FontSize, options.Bold, options.Italic, options.IncludeFont,
+            options.UseTag, [&written](QByteArrayView piece) {
+                const auto bytes = static_cast<std::size_t>(piece.size());
+                written = written && std::fwrite(piece.data(), 1, bytes, stdout) == bytes;
+            });
+        written = written && std::fflush(stdout) == 0;
+    }
+    if (!written) {
         Complain(std::string("cannot write standard output: ") + std::strerror(errno));
         return 1;
     }

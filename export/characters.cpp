@@ -14,6 +14,13 @@ bool IsPlainAscii(QStringView text)
     return bits < 0x80;
 }
 
+// Qt's boundary finder can put a boundary inside a valid surrogate pair when unpaired
+// surrogates stand before it; a pair is one code point and is never cut.
+bool SplitsSurrogatePair(QStringView text, qsizetype at)
+{
+    return at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate();
+}
+
 } // namespace
 
 std::vector<qsizetype> CharacterBounds(QStringView text)
@@ -34,7 +41,8 @@ std::vector<qsizetype> CharacterBounds(QStringView text)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     bounds.push_back(0);
     for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
-        bounds.push_back(at);
+        if (!SplitsSurrogatePair(text, at))
+            bounds.push_back(at);
     return bounds;
 }
 
@@ -50,7 +58,8 @@ qsizetype CharacterCount(QStringView text)
     }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        if (!SplitsSurrogatePair(text, at))
+            ++count;
     return count;
 }

@@ -88,9 +88,57 @@ QByteArray ColorToHex(TColor color)
     return hex;
 }
 
-QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
+namespace {
+
+// Where the fragment goes: one buffer that grows and is kept, or, with a sink, a buffer of
+// moderate size that is handed to the sink whenever it runs out of room.
+class Writer {
+public:
+    Writer(qsizetype capacity, const HtmlSink *sink)
+        : FBuffer(capacity, Qt::Uninitialized)
+        , FSink(sink)
+    { }
+
+    char *Begin() { return FBuffer.data(); }
+    char *Limit() { return FBuffer.data() + FBuffer.size(); }
+
+    // Makes room for `needed` bytes at out and returns where writing goes on.
+    char *Room(char *out, qsizetype needed)
+    {
+        char *begin = FBuffer.data();
+        if (Limit() - out >= needed)
+            return out;
+        if (FSink) {
+            (*FSink)(QByteArrayView(begin, out - begin));
+            out = begin;
+            if (Limit() - out >= needed)
+                return out;
+        }
+        const qsizetype used = out - begin;
+        FBuffer.resize(std::max(2 * FBuffer.size(), used + needed));
+        return FBuffer.data() + used;
+    }
+
+    QByteArray Finish(char *out)
+    {
+        const qsizetype used = out - FBuffer.data();
+        if (FSink) {
+            if (used > 0)
+                (*FSink)(QByteArrayView(FBuffer.data(), used));
+            return {};
+        }
+        FBuffer.truncate(used);
+        return std::move(FBuffer);
+    }
+
+private:
+    QByteArray FBuffer;
+    const HtmlSink *FSink;
+};
+
+QByteArray WriteFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
     TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
-    bool useTag)
+    bool useTag, const HtmlSink *sink)
 {
     const std::vector<qsizetype> bounds = CharacterBounds(text);
     const qsizetype length = static_cast<qsizetype>(bounds.size()) - 1;
@@ -103,13 +151,16 @@ QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, 
     static constexpr auto kElementClose = "</FONT>"sv;
     constexpr qsizetype kElementBytes = 14 + 6 + 2 + 7;
     constexpr qsizetype kWrapperBytes = 512; // every fixed piece of both wrappers, with room to spare
+    constexpr qsizetype kClosingBytes = 32; // the closing pieces of both wrappers
+    constexpr qsizetype kSinkChunk = 256 * 1024;
 
     const QByteArray size = QByteArray::number(fontSize / 4);
-    const qsizetype bound = kWrapperBytes + size.size() + Utf8Bound(fontName) + (useTag ? Utf8Bound(text) : 0)
-        + Utf8Bound(text) + kElementBytes * static_cast<qsizetype>(sequence.size());
-    QByteArray fragment(bound, Qt::Uninitialized);
-    char *begin = fragment.data();
-    char *out = begin;
+    const qsizetype wrappers
+        = kWrapperBytes + size.size() + Utf8Bound(fontName) + (useTag ? Utf8Bound(text) : 0);
+    const qsizetype whole
+        = wrappers + Utf8Bound(text) + kElementBytes * static_cast<qsizetype>(sequence.size());
+    Writer writer(sink ? std::min(whole, wrappers + kSinkChunk) : whole, sink);
+    char *out = writer.Begin();
     const char16_t *units = QStringView(text).utf16();
 
     if (useTag) {
@@ -138,7 +189,7 @@ QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, 
     }
     // Plain locals in the loop: stores through char * could alias anything held in memory.
     const qsizetype *starts = bounds.data();
-    char *limit = begin + fragment.size();
+    char *limit = writer.Limit();
     for (const TCharColor *entry = sequence.data(), *stop = entry + sequence.size(); entry != stop; ++entry) {
         const char16_t *first = units;
         const char16_t *last = units;
@@ -147,13 +198,10 @@ QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, 
             last = units + starts[entry->Position];
         }
         // The bound holds as long as every character is written once; stay safe if one is not.
-        const qsizetype needed = kElementBytes + 3 * (last - first) + kWrapperBytes;
+        const qsizetype needed = kElementBytes + 3 * (last - first) + kClosingBytes;
         if (limit - out < needed) {
-            const qsizetype used = out - begin;
-            fragment.resize(2 * fragment.size() + needed);
-            begin = fragment.data();
-            out = begin + used;
-            limit = begin + fragment.size();
+            out = writer.Room(out, needed);
+            limit = writer.Limit();
         }
         out = Put(out, kElementOpen);
         out = PutHex(out, entry->Color);
@@ -165,6 +213,7 @@ QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, 
             out = PutUtf8(out, first, last);
         out = Put(out, kElementClose);
     }
+    out = writer.Room(out, kClosingBytes);
     if (includeFont) {
         if (italic)
             out = Put(out, "</I>"sv);
@@ -175,6 +224,23 @@ QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, 
     if (useTag)
         out = Put(out, "</LUMIWEFT>"sv);
 
-    fragment.truncate(out - begin);
-    return fragment;
+    return writer.Finish(out);
+}
+
+} // namespace
+
+QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
+    TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
+    bool useTag)
+{
+    return WriteFragment(text, color1, color2, color3, color4, blendType, fontName, fontSize, bold, italic,
+        includeFont, useTag, nullptr);
+}
+
+void WriteHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
+    TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
+    bool useTag, const HtmlSink &sink)
+{
+    WriteFragment(text, color1, color2, color3, color4, blendType, fontName, fontSize, bold, italic,
+        includeFont, useTag, &sink);
 }

@@ -5,7 +5,9 @@
 #include "gradient/gradient.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 // Six upper-case hex digits RRGGBB, red first; the top byte of the colour is ignored.
 QByteArray ColorToHex(TColor color);
@@ -19,3 +21,13 @@ QByteArray ColorToHex(TColor color);
 QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
     TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
     bool useTag);
+
+// Receives the fragment piece by piece.
+using HtmlSink = std::function<void(QByteArrayView)>;
+
+// The same fragment handed to sink in consecutive pieces (a few hundred kilobytes each, more
+// only for the wrappers of a very long text), so that a very long fragment need not be held
+// whole. The pieces, joined, are exactly BuildHtmlFragment's result.
+void WriteHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
+    TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
+    bool useTag, const HtmlSink &sink);

@@ -54,6 +54,12 @@ private slots:
         QTest::newRow("ZWJ family") << u"a👨‍👩‍👧b"_s
                                     << QStringList { u"a"_s, u"👨‍👩‍👧"_s, u"b"_s };
         QTest::newRow("flags pair up regional indicators") << u"🇩🇪🇫🇷"_s << QStringList { u"🇩🇪"_s, u"🇫🇷"_s };
+        {
+            // Qt's boundary finder cuts this pair in two; a code point is never cut.
+            const QString pair = QString(QChar(0xD9D9)) + QChar(0xDDDD);
+            QTest::newRow("unassigned supplementary code point after a Gujarati letter")
+                << QString(QChar(0x0A8D)) + pair << QStringList { QString(QChar(0x0A8D)), pair };
+        }
         QTest::newRow("emoji presentation selector")
             << u"\u2764\uFE0F"_s << QStringList { u"\u2764\uFE0F"_s };
     }

@@ -252,6 +252,46 @@ private slots:
         QCOMPARE(fragment.count("\"></FONT>"), empty);
     }
 
+    // Streamed in pieces, the fragment is the same bytes, also when it is far longer than a piece.
+    void streamedPiecesJoinToTheFragment_data()
+    {
+#ifdef LUMIWEFT_SANITIZED
+        const qsizetype repeats = 20'000;
+#else
+        const qsizetype repeats = 100'000;
+#endif
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("useTag");
+        QTest::addColumn<bool>("severalPieces");
+        QTest::newRow("short") << u"Hi"_s << true << false;
+        QTest::newRow("empty") << QString() << false << false;
+        QTest::newRow("long ASCII") << u"Lumiweft "_s.repeated(repeats) << false << true;
+        QTest::newRow("long ASCII in the tag") << u"Lumiweft "_s.repeated(repeats) << true << true;
+        QTest::newRow("long Unicode")
+            << u"e\u0301漢👍🏽🇩🇪 "_s.repeated(repeats / 2) << true << true;
+        QTest::newRow("one character longer than a piece")
+            << u"a"_s + QString(200'000, QChar(0x0301)) + u"b"_s << false << true;
+    }
+    void streamedPiecesJoinToTheFragment()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, useTag);
+        QFETCH(bool, severalPieces);
+        Inputs in = WithText(text);
+        in.UseTag = useTag;
+        in.IncludeFont = in.Bold = true;
+        QByteArray joined;
+        int pieces = 0;
+        WriteHtmlFragment(text, in.Colors[0], in.Colors[1], in.Colors[2], in.Colors[3], in.Blend, in.FontName,
+            in.FontSize, in.Bold, in.Italic, in.IncludeFont, in.UseTag, [&](QByteArrayView piece) {
+                QVERIFY(!piece.isEmpty());
+                joined += piece;
+                ++pieces;
+            });
+        QVERIFY(joined == in.Build());
+        QCOMPARE(pieces > 1, severalPieces);
+    }
+
     void longText()
     {
 #ifdef LUMIWEFT_SANITIZED

@@ -87,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray fragment = BuildHtmlFragment(text, colors[0], colors[1], colors[2], colors[3], blend,
         fontName, fontSize, bold, italic, includeFont, useTag);
     Expect(QByteArrayView(fragment).isValidUtf8(), "fragment is not valid UTF-8");
+    QByteArray streamed;
+    WriteHtmlFragment(text, colors[0], colors[1], colors[2], colors[3], blend, fontName, fontSize, bold,
+        italic, includeFont, useTag, [&streamed](QByteArrayView piece) { streamed += piece; });
+    Expect(streamed == fragment, "streamed pieces differ from the fragment");
 
     // What the text is as UTF-8 (unpaired surrogates as U+FFFD), and its characters.
     QString clean = text;
