@@ -353,10 +353,7 @@ void TfmMain::CreateToolbars()
 void TfmMain::CreateDialogs()
 {
     KeepCustomColoursForTheRun();
-    FontDialog1 = new QFontDialog(this);
-    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-    FontDialog1->setOptions(QFontDialog::DontUseNativeDialog);
-    FontDialog1->setCurrentFont(DesignFont(QStringLiteral("Times New Roman"), 22, true));
+    FFontDialogFont = DesignFont(QStringLiteral("Times New Roman"), 22, true);
 }
 
 // --- Properties ----------------------------------------------------------------------------
@@ -666,15 +663,18 @@ void TfmMain::Background1Click()
 
 void TfmMain::Font1Click()
 {
-    // The dialog opens on the font last confirmed in it; browsing and cancelling leaves that.
-    const QFont before = FontDialog1->currentFont();
-    FontDialog1->setCurrentFont(before);
-    if (FontDialog1->exec() != QDialog::Accepted) {
-        FontDialog1->setCurrentFont(before);
-        return;
+    if (!FontDialog1) {
+        // Made when first needed: it reads the whole font list and the icon theme.
+        FontDialog1 = new QFontDialog(this);
+        FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+        FontDialog1->setOptions(QFontDialog::DontUseNativeDialog);
     }
+    // The dialog opens on the font last confirmed in it; browsing and cancelling leaves that.
+    FontDialog1->setCurrentFont(FFontDialogFont);
+    if (FontDialog1->exec() != QDialog::Accepted)
+        return;
     const QFont chosen = FontDialog1->selectedFont();
-    FontDialog1->setCurrentFont(chosen);
+    FFontDialogFont = chosen;
     QFont font = Font();
     if (chosen.pixelSize() > 0)
         font.setPixelSize(chosen.pixelSize());

@@ -95,7 +95,7 @@ public:
     QAction *About1 = nullptr;
 
     QColorDialog *ColorDialog = nullptr; // made at its first showing, then reused
-    QFontDialog *FontDialog1 = nullptr;
+    QFontDialog *FontDialog1 = nullptr; // made at its first showing, then reused
     std::unique_ptr<TMainWindowAnimation> AnimateWindow1;
     QImage Icon1, Icon2, Icon3, Icon4, Icon5; // pictures of the five blend types
 
@@ -115,6 +115,9 @@ public:
     bool FIncludeFont = false;
     bool FUseTag = false;
     bool FClosing = false;
+    // The font the font dialog opens on: the form's font as loaded, later the one last chosen in
+    // the dialog. Kept here so that the dialog (and the font list it reads) waits for its first use.
+    QFont FFontDialogFont;
 
     // --- Properties of the form ----------------------------------------------------------
     // Color: the preview's background, always set together with FBackground.

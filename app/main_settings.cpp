@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -103,7 +102,7 @@ void TfmMain::FormCreate()
     }
 
     edMain->setFocus();
-    FontDialog1->setCurrentFont(Font());
+    FFontDialogFont = Font();
     Shape1->SetBrushColor(FColor1);
     Shape2->SetBrushColor(FColor2);
     Shape3->SetBrushColor(FColor3);

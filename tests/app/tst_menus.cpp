@@ -330,7 +330,7 @@ void TestMenus::fontDialogOkCopiesTheFont()
     QFont start(QStringLiteral("Liberation Sans"));
     start.setPointSize(10);
     fmMain->SetFont(start);
-    fmMain->FontDialog1->setCurrentFont(start);
+    fmMain->FFontDialogFont = start;
 
     QFont wanted(QStringLiteral("Liberation Serif"));
     wanted.setPointSize(14);
@@ -371,7 +371,7 @@ void TestMenus::fontDialogCancelChangesNothing()
     QFont start(QStringLiteral("Liberation Mono"));
     start.setPointSize(12);
     fmMain->SetFont(start);
-    fmMain->FontDialog1->setCurrentFont(start);
+    fmMain->FFontDialogFont = start;
     TModalAnswer answer([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFontDialog *>(modal);
         QFont browsed(QStringLiteral("Liberation Serif"));
@@ -382,8 +382,16 @@ void TestMenus::fontDialogCancelChangesNothing()
     fmMain->Font1Click();
     QVERIFY(answer.Answered());
     QCOMPARE(fmMain->Font(), start);
-    QCOMPARE(fmMain->FontDialog1->currentFont().family(), start.family());
-    QCOMPARE(fmMain->FontDialog1->currentFont().pointSize(), 12);
+    // The next showing opens on the font it opened on before, not on the one browsed.
+    QFont openedOn;
+    TModalAnswer again([&](QWidget *modal) {
+        openedOn = qobject_cast<QFontDialog *>(modal)->currentFont();
+        Reject(modal);
+    });
+    fmMain->Font1Click();
+    QVERIFY(again.Answered());
+    QCOMPARE(openedOn.family(), start.family());
+    QCOMPARE(openedOn.pointSize(), 12);
 }
 
 void TestMenus::checkMarksFollowTheFlags_data()

@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -228,7 +227,7 @@ private slots:
         QCOMPARE(Loaded(u"PLACE"_s), u"206,213 512x152"_s);
         QCOMPARE(f.Font().family(), u"Arial"_s);
         QCOMPARE(f.Font().pointSize(), 10);
-        QCOMPARE(f.FontDialog1->currentFont().pointSize(), 10);
+        QCOMPARE(f.FFontDialogFont.pointSize(), 10);
         QCOMPARE(f.ComboBox1->count(), 0);
         QCOMPARE(f.ComboBox1->currentIndex(), -1);
         QCOMPARE(QApplication::focusWidget(), f.edMain);
@@ -397,7 +396,7 @@ private slots:
         QVERIFY(back.italic());
         QVERIFY(!back.underline());
         QVERIFY(!back.strikeOut());
-        QCOMPARE(fmMain->FontDialog1->currentFont().bold(), true);
+        QCOMPARE(fmMain->FFontDialogFont.bold(), true);
     }
 
     void everyValueRoundTrips()
