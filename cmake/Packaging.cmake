@@ -6,9 +6,7 @@ set(CPACK_PACKAGE_VENDOR "Quillmere")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Lumiweft gives every character of a line of text its own colour, running smoothly through up\n"
-    "to four colours in one of five blend types, shows the result live and copies it to the\n"
-    "clipboard as HTML.")
+    "Lumiweft gives every character of a line of text its own colour, running smoothly through up to four colours in one of five blend types, shows the result live and copies it to the clipboard as HTML.")
 set(CPACK_PACKAGE_CONTACT "Quillmere <lumiweft@quillmere.org>")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Lumiweft")
 set(CPACK_STRIP_FILES ON)
@@ -21,6 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quillmere.org/lumiweft")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The X11 and Wayland platform plugins live in a package of their own, which no library names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 
 include(CPack)
