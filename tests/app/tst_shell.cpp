@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -116,6 +118,8 @@ private slots:
     void glyphsStaySharpWhenScaled_data();
     void glyphsStaySharpWhenScaled();
     void applicationIconInBothSizes();
+    void extensionButtonsShowTheStylesPicture_data();
+    void extensionButtonsShowTheStylesPicture();
 };
 
 void TestShell::componentTree_data()
@@ -529,6 +533,54 @@ void TestShell::applicationIconInBothSizes()
         QCOMPARE(image.size(), QSize(side, side));
         QCOMPARE(image, ApplicationIconImage(side).convertToFormat(image.format()));
     }
+}
+
+void TestShell::extensionButtonsShowTheStylesPicture_data()
+{
+    QTest::addColumn<QWidget *>("bar");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("menu bar") << static_cast<QWidget *>(fmMain->MainMenu1)
+                              << QStringLiteral("qt_menubar_ext_button");
+    QTest::newRow("Settings") << static_cast<QWidget *>(fmMain->Toolbar971)
+                              << QStringLiteral("qt_toolbar_ext_button");
+    QTest::newRow("Color") << static_cast<QWidget *>(fmMain->Toolbar972)
+                           << QStringLiteral("qt_toolbar_ext_button");
+}
+
+// The button a bar shows when it runs out of room has the platform style's own picture, in
+// every size, ratio and mode, though the picture is read only when it is first needed.
+void TestShell::extensionButtonsShowTheStylesPicture()
+{
+    QFETCH(QWidget *, bar);
+    QFETCH(QString, button);
+    const auto *extension = bar->findChild<QToolButton *>(button);
+    QVERIFY(extension);
+    const QStyle *platform = QApplication::style();
+    if (const auto *ours = qobject_cast<const QProxyStyle *>(platform))
+        platform = ours->baseStyle();
+    const QIcon expected = platform->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    const QIcon shown = extension->icon();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.availableSizes(), expected.availableSizes());
+    for (const qreal ratio : { 1.0, 2.0 })
+        for (const QIcon::Mode mode : { QIcon::Normal, QIcon::Disabled, QIcon::Active })
+            for (const int side : { 8, 16, 24 }) {
+                const QImage mine = shown.pixmap(QSize(side, side), ratio, mode).toImage();
+                const QImage theirs = expected.pixmap(QSize(side, side), ratio, mode).toImage();
+                QCOMPARE(mine, theirs);
+                QCOMPARE(mine.devicePixelRatio(), theirs.devicePixelRatio());
+            }
+    QImage drawn(24, 24, QImage::Format_ARGB32_Premultiplied);
+    QImage reference = drawn;
+    drawn.fill(Qt::transparent);
+    reference.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        shown.paint(&painter, drawn.rect());
+        QPainter other(&reference);
+        expected.paint(&other, reference.rect());
+    }
+    QCOMPARE(drawn, reference);
 }
 
 int main(int argc, char **argv)
