@@ -99,6 +99,12 @@ void TToolbar97::Tighten()
 
 // Qt's signals fire when a drag starts and for moves within an area; the check waits until the
 // events of the move have been handled and compares the place with the recorded one.
+//
+// The check only reads. Once dropped, the floating window is Qt's: it has just asked the window
+// manager to map it, and setting window flags here (which hides the window and shows it again)
+// would withdraw it before the window manager has answered; the window manager then takes the
+// first request, drops the window at the withdrawal and never maps it again, and the toolbar is
+// lost. Qt's own floating window is already frameless and titled with the caption.
 void TToolbar97::ScheduleCheck()
 {
     if (FCheckPending)

@@ -96,8 +96,8 @@ void ToolbarDocking::floatingTheSettingsToolbar()
             "the toolbar floats in a window that is never shown (unmapped): the Settings toolbar is lost");
     }
     QVERIFY2(floating, "the toolbar does not float in a window of its own");
-    // Its title is the toolbar's caption (the platform may add the program's name after it).
-    QVERIFY2(floating->name.startsWith(QStringLiteral("Settings")), qPrintable(floating->name));
+    // Its title is the toolbar's caption alone, with no program name appended.
+    QCOMPARE(floating->name, QStringLiteral("Settings"));
     FFloatingId = floating->id;
 
     QVERIFY2(Picture(&FFloating, QStringLiteral("toolbar-floating")), "no text in the preview");
