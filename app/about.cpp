@@ -30,7 +30,15 @@ TfmAbout::TfmAbout(QWidget *parent)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     setFont(font);
+    setFixedSize(295, 214);
+    // First shown at its design place on the screen; later where it was last.
+    move(300, 174);
+}
 
+void TfmAbout::CreateControls()
+{
+    if (Button1)
+        return;
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 8, 33, 33);
@@ -62,11 +70,14 @@ TfmAbout::TfmAbout(QWidget *parent)
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(48, 176, 241, 2);
-
-    setFixedSize(295, 214);
-    // First shown at its design place on the screen; later where it was last.
-    move(300, 174);
     Button1->setFocus();
+}
+
+void TfmAbout::setVisible(bool visible)
+{
+    if (visible)
+        CreateControls();
+    QDialog::setVisible(visible);
 }
 
 void TfmAbout::Button1Click()

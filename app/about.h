@@ -12,6 +12,11 @@ class TfmAbout : public QDialog {
 public:
     explicit TfmAbout(QWidget *parent = nullptr);
 
+    // The controls are made when the box is first shown (laying out their texts is most of the
+    // box's cost, and few runs open it); until then they are null. CreateControls makes them
+    // at once; it does nothing once they exist.
+    void CreateControls();
+
     QLabel *Image1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label3 = nullptr;
@@ -26,6 +31,8 @@ public:
 
 public slots:
     void Button1Click();
+
+    void setVisible(bool visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -500,6 +500,7 @@ void TestMenus::aboutBoxTextsAndGeometry()
     QFETCH(QString, name);
     QFETCH(QPoint, position);
     QFETCH(QString, text);
+    fmAbout->CreateControls(); // as its first showing does, if no test has shown it yet
     auto *label = fmAbout->findChild<QLabel *>(name);
     QVERIFY(label);
     QCOMPARE(label->text(), text);
