@@ -221,6 +221,12 @@ void TestWindowX11::everyWayOfClosingReachesTheCloseHandler()
     QVERIFY(Stored(home, "WIDTH").isEmpty());
 
     program.Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+    // The window manager closes the active window: a key sent before it has taken the focus
+    // would close nothing.
+    QVERIFY(WaitUntil([&] {
+        return Run(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") }).trimmed()
+            == window.toLatin1();
+    }));
     if (way == QLatin1String("close box")) {
         // The close button sits at the right end of the title bar.
         const QRect frame = program.Frame();
