@@ -92,7 +92,7 @@ private slots:
         environment.insert(u"XDG_CONFIG_HOME"_s, FHome.path());
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
 
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 10; ++round) {
             QProcess lumiweft;
             lumiweft.setProcessEnvironment(environment);
             lumiweft.start(program, {});
@@ -104,6 +104,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(FrameOf(window), wanted, 5000);
 
             Run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, window });
+            QTRY_COMPARE_WITH_TIMEOUT(Run(u"xdotool"_s, { u"getactivewindow"_s }).trimmed(), window, 5000);
             Run(u"xdotool"_s, { u"key"_s, u"--clearmodifiers"_s, u"ctrl+x"_s }); // Exit
             if (!lumiweft.waitForFinished(10000)) {
                 lumiweft.kill();
