@@ -6,6 +6,7 @@
 #include "app/widgets.h"
 #include "preview/renderer.h"
 #include "preview/selector.h"
+#include "shell_support.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -22,52 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Answers the next modal dialog that opens, once it is up.
-class TModalAnswer {
-public:
-    explicit TModalAnswer(std::function<void(QWidget *)> answer)
-        : FAnswer(std::move(answer))
-    {
-        FTimer.setInterval(5);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            FTimer.stop();
-            FAnswered = true;
-            FAnswer(modal);
-        });
-        FTimer.start();
-    }
-    bool Answered() const { return FAnswered; }
-
-private:
-    std::function<void(QWidget *)> FAnswer;
-    QTimer FTimer;
-    bool FAnswered = false;
-};
-
-// Counts the paint events a widget receives.
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(QWidget *widget)
-        : QObject(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int Count() const { return FCount; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        FCount += event->type() == QEvent::Paint;
-        return false;
-    }
-
-private:
-    int FCount = 0;
-};
 
 // What the screen shows of the window now, without asking any widget to paint.
 QImage OnScreen()
@@ -155,7 +110,7 @@ private slots:
             << TAction([] { fmMain->edMain->setText(u"Saved text"_s); }) << 1;
         QTest::newRow("emptied") << TAction([] { fmMain->edMain->clear(); }) << 1;
         QTest::newRow("a colour confirmed in the dialog") << TAction([] {
-            TModalAnswer answer([](QWidget *dialog) {
+            shell::TModalAnswer answer([](QWidget *dialog) {
                 auto *colors = qobject_cast<QColorDialog *>(dialog);
                 colors->setCurrentColor(QColor(200, 0, 30));
                 colors->accept();
@@ -177,7 +132,7 @@ private slots:
         fmMain->FColor1 = MakeColor(0, 0, 255);
         QTest::qWait(20);
         const QImage before = PreviewOnScreen();
-        TPaintCounter counter(fmMain->Preview);
+        shell::TPaintCounter counter(fmMain->Preview);
         action();
         if (QTest::currentTestFailed())
             return;
@@ -330,22 +285,8 @@ private slots:
     }
 };
 
-// The program's forms under its own application object, the main window shown, as the
-// program's entry does.
 int main(int argc, char **argv)
 {
-    TApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);
-    CreateForms();
-    fmMain->show();
-    if (!QTest::qWaitForWindowExposed(fmMain))
-        return 1;
-    int result = 0;
-    {
-        TestPreview test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    DestroyForms();
-    return result;
+    return shell::RunWithForms<TestPreview>(argc, argv);
 }
 #include "tst_preview.moc"
