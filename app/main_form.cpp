@@ -340,6 +340,7 @@ void TfmMain::CreateToolbars()
     ToolbarSep974 = AddSeparator(Toolbar972, "ToolbarSep974", true);
     PaintBox1 = new TPaintBox(Toolbar972);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setFixedSize(32, 22);
     PaintBox1->setToolTip(QStringLiteral("Blend type"));
     PaintBox1->OnPaint = [this](QPainter &painter) { RunHandler([&] { PaintBox1Paint(painter); }, true); };
     connect(PaintBox1, &TPaintBox::MouseDown, this,

@@ -185,9 +185,7 @@ void TShape::mousePressEvent(QMouseEvent *event)
 
 TPaintBox::TPaintBox(QWidget *parent)
     : QWidget(parent)
-{
-    setFixedSize(32, 22);
-}
+{ }
 
 void TPaintBox::paintEvent(QPaintEvent *)
 {
@@ -203,18 +201,5 @@ void TPaintBox::mousePressEvent(QMouseEvent *event)
 }
 
 TPreviewArea::TPreviewArea(QWidget *parent)
-    : QWidget(parent)
+    : TPaintBox(parent)
 { }
-
-void TPreviewArea::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    if (OnPaint)
-        OnPaint(painter);
-}
-
-void TPreviewArea::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    emit MouseDown(event->button());
-}

@@ -113,16 +113,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
 
-// The central area of the main window, the band between the docks, where the preview shows.
-class TPreviewArea : public QWidget {
+// The central area of the main window, the band between the docks, where the preview shows:
+// a paint box that takes whatever size the window gives it.
+class TPreviewArea : public TPaintBox {
     Q_OBJECT
 public:
     explicit TPreviewArea(QWidget *parent);
-    std::function<void(QPainter &)> OnPaint;
-signals:
-    void MouseDown(Qt::MouseButton button);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 };
