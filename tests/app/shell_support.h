@@ -74,6 +74,20 @@ private:
     int FCount = 0;
 };
 
+// Brings the main window back on screen, active and not closing, after a test that closed or
+// hid it; returns false when the window does not come.
+inline bool MainWindowReady()
+{
+    if (!fmMain->isVisible()) {
+        fmMain->show();
+        if (!QTest::qWaitForWindowExposed(fmMain))
+            return false;
+    }
+    fmMain->FClosing = false;
+    fmMain->activateWindow();
+    return QTest::qWaitForWindowActive(fmMain);
+}
+
 // Runs a Qt Test object under the program's application object with its forms created and the
 // main window shown, as the program's entry does.
 template<typename Test> int RunWithForms(int argc, char **argv)

@@ -76,13 +76,7 @@ class TestMenus : public QObject {
 private slots:
     void init()
     {
-        if (!fmMain->isVisible()) {
-            fmMain->show();
-            QVERIFY(QTest::qWaitForWindowExposed(fmMain));
-        }
-        fmMain->FClosing = false;
-        fmMain->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fmMain));
+        QVERIFY(shell::MainWindowReady());
         fmMain->edMain->setFocus();
     }
 

@@ -87,16 +87,7 @@ class TestShell : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        if (!fmMain->isVisible()) {
-            fmMain->show();
-            QVERIFY(QTest::qWaitForWindowExposed(fmMain));
-        }
-        fmMain->FClosing = false;
-        fmMain->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(fmMain));
-    }
+    void init() { QVERIFY(shell::MainWindowReady()); }
 
     void componentTree_data();
     void componentTree();
