@@ -1,5 +1,7 @@
 #include "gradient/gradient.h"
 
+#include "gradient/perception.h"
+
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -231,8 +233,13 @@ int ExtendedBlendChannel(int a, int b, std::int64_t i, std::int64_t W)
     return ModelChannel(x.A, x.B, WeightsOf(static_cast<u64>(x.I), static_cast<u64>(x.W)));
 }
 
-std::vector<TCharColor> BuildColorSequence(
-    std::int32_t textLength, TColor color1, TColor color2, TColor color3, TColor color4, TBlendType blendType)
+namespace {
+
+// The positions, runs and steps of the five blend types; `step(from, to, i, W)` gives the colour of
+// step i of a run.
+template<typename StepFunction>
+std::vector<TCharColor> Sequence(std::int32_t textLength, TColor color1, TColor color2, TColor color3,
+    TColor color4, TBlendType blendType, StepFunction step)
 {
     const std::int64_t length = std::max(textLength, 0);
     const std::int64_t steps = std::max<std::int64_t>(length - 1, 1);
@@ -246,19 +253,19 @@ std::vector<TCharColor> BuildColorSequence(
         const bool even = steps % 2 == 0;
         const std::int64_t W = even ? steps / 2 : std::max<std::int64_t>((steps - 1) / 2, 1);
         for (std::int64_t i = 0; i <= W; ++i)
-            add(i + 1, Step(color1, color2, i, W));
+            add(i + 1, step(color1, color2, i, W));
         // With an even step count the middle entry is shared; otherwise Color 2 stands twice.
         const std::int64_t first = even ? 1 : 0;
         const std::int64_t offset = even ? W + 1 : W + 2;
         for (std::int64_t i = first; i <= W; ++i)
-            add(offset + i, Step(color2, color3, i, W));
+            add(offset + i, step(color2, color3, i, W));
         return sequence;
     }
 
     sequence.reserve(static_cast<std::size_t>(steps + 1));
     if (blendType == btTwoColor) {
         for (std::int64_t i = 0; i <= steps; ++i)
-            add(i + 1, Step(color1, color3, i, steps));
+            add(i + 1, step(color1, color3, i, steps));
         return sequence;
     }
     // The alternating types: odd positions run Color 1 -> Color 3, even positions S -> F, both over
@@ -266,6 +273,23 @@ std::vector<TCharColor> BuildColorSequence(
     const TColor s = blendType == btFanOut ? color1 : color2;
     const TColor f = blendType == btFanIn ? color3 : color4;
     for (std::int64_t i = 0; i <= steps; ++i)
-        add(i + 1, i % 2 == 0 ? Step(color1, color3, i, steps) : Step(s, f, i, steps));
+        add(i + 1, i % 2 == 0 ? step(color1, color3, i, steps) : step(s, f, i, steps));
     return sequence;
+}
+
+} // namespace
+
+std::vector<TCharColor> BuildColorSequence(
+    std::int32_t textLength, TColor color1, TColor color2, TColor color3, TColor color4, TBlendType blendType)
+{
+    return Sequence(textLength, color1, color2, color3, color4, blendType,
+        [](TColor from, TColor to, std::int64_t i, std::int64_t W) { return Step(from, to, i, W); });
+}
+
+std::vector<TCharColor> BuildColorSequence(std::int32_t textLength, TColor color1, TColor color2,
+    TColor color3, TColor color4, TBlendType blendType, TBlendSpace space)
+{
+    if (space == TBlendSpace::OkLab)
+        return Sequence(textLength, color1, color2, color3, color4, blendType, OkLabStep);
+    return BuildColorSequence(textLength, color1, color2, color3, color4, blendType);
 }

@@ -6,9 +6,12 @@
 //                              compiler's long double is the 80-bit extended format (x86 g++/clang)
 //   halves:0 mixed steps of short and long runs; halves:1 only steps whose exact value is a half
 //   BM_BuildColorSequence      whole sequences; per_char is the time per character
+//   BM_BuildColorSequence/space  the same in sRGB (space:0) and in OKLab (space:1)
+//   BM_CheckContrast           the contrast of every character against a background
 //
 // Compare the software and hardware lines of one run: both walk the same inputs.
 #include "gradient/gradient.h"
+#include "gradient/perception.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +110,38 @@ BENCHMARK(BM_BuildColorSequence)
     ->ArgNames({ "chars", "type" })
     ->ArgsProduct({ { 25, 1000, 32767, 1000000 }, { btTwoColor, btInterleaved, btThreeColor } })
     ->Unit(benchmark::kMicrosecond);
+
+void BM_BuildColorSequenceInSpace(benchmark::State &state)
+{
+    const auto length = static_cast<std::int32_t>(state.range(0));
+    const auto space = static_cast<TBlendSpace>(state.range(1));
+    for (auto _ : state) {
+        std::vector<TCharColor> sequence
+            = BuildColorSequence(length, MakeColor(0, 255, 0), 0, MakeColor(0, 0, 255), 0, btTwoColor, space);
+        benchmark::DoNotOptimize(sequence.data());
+    }
+    state.counters["per_char"] = benchmark::Counter(static_cast<double>(length),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BuildColorSequenceInSpace)
+    ->Name("BM_BuildColorSequence/space")
+    ->ArgNames({ "chars", "space" })
+    ->ArgsProduct({ { 1000, 1000000 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_CheckContrast(benchmark::State &state)
+{
+    const auto length = static_cast<std::int32_t>(state.range(0));
+    const std::vector<TCharColor> sequence
+        = BuildColorSequence(length, MakeColor(0, 255, 0), 0, MakeColor(0, 0, 255), 0, btTwoColor);
+    for (auto _ : state) {
+        TContrastReport report = CheckContrast(sequence, length, 0, 4.5);
+        benchmark::DoNotOptimize(report.Runs.data());
+    }
+    state.counters["per_char"] = benchmark::Counter(static_cast<double>(length),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CheckContrast)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
