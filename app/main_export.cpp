@@ -13,8 +13,9 @@
 void TfmMain::PutCodeOnClipboard()
 {
     const QFont &font = Font();
-    const QByteArray fragment = BuildHtmlFragment(edMain->text(), FColor1, FColor2, FColor3, FColor4,
-        FBlendType, font.family(), font.pointSize(), font.bold(), font.italic(), FIncludeFont, FUseTag);
+    const QByteArray fragment
+        = BuildHtmlFragment(edMain->text(), FColor1, FColor2, FColor3, FColor4, FBlendType, font.family(),
+            font.pointSize(), font.bold(), font.italic(), FIncludeFont, FUseTag, FBlendSpace);
     const QByteArray document = BuildClipboardDocument(fragment);
 
     auto *mime = new QMimeData;

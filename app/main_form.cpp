@@ -150,7 +150,9 @@ TfmMain::TfmMain(QWidget *parent)
 
     CreateComponents();
     CreateMenu();
+    CreateAccessMenu();
     CreateToolbars();
+    CreateAccess();
     CreateDialogs();
 
     move(DesignPosition);
@@ -371,6 +373,7 @@ void TfmMain::SetFont(const QFont &font)
     FFont = font;
     if (Preview)
         Preview->update();
+    UpdateAccess(); // large text needs less contrast
 }
 
 void TfmMain::SetShowHint(bool on)
@@ -569,6 +572,7 @@ void TfmMain::Help1Click()
     SaveSettingsonExit1->setChecked(FSaveOnExit);
     UselumiweftTag1->setChecked(FUseTag);
     Includefontsettings1->setChecked(FIncludeFont);
+    BlendinOKLab1->setChecked(FBlendSpace == TBlendSpace::OkLab);
 }
 
 void TfmMain::ShowTooltips1Click()

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "gradient/gradient.h"
+#include "gradient/perception.h"
 #include "settings/schemes.h"
 
 #include <QFont>
@@ -30,6 +31,7 @@ class QAction;
 class QKeySequence;
 class QColorDialog;
 class QComboBox;
+class QLabel;
 class QFontDialog;
 class QLineEdit;
 class QMenu;
@@ -77,6 +79,8 @@ public:
     TToolbarSep97 *ToolbarSep974 = nullptr;
     TPaintBox *PaintBox1 = nullptr;
     TToolbarSep97 *ToolbarSep979 = nullptr;
+    // Beyond the design: the contrast of the text against the background, live.
+    QLabel *lbContrast = nullptr;
 
     QMenuBar *MainMenu1 = nullptr;
     QMenu *Blend1 = nullptr; // "&Lumiweft"
@@ -93,6 +97,16 @@ public:
     QAction *Includefontsettings1 = nullptr;
     QAction *N3 = nullptr;
     QAction *About1 = nullptr;
+    // Beyond the design (main_access.cpp).
+    QAction *BlendinOKLab1 = nullptr; // Help menu, an option like the five above
+    QMenu *View1 = nullptr; // "&View"
+    QMenu *ColourVision1 = nullptr; // "Colour &Vision": the preview as seen with a deficiency
+    QAction *NormalVision1 = nullptr;
+    QAction *Protanopia1 = nullptr;
+    QAction *Deuteranopia1 = nullptr;
+    QAction *Tritanopia1 = nullptr;
+    QAction *Achromatopsia1 = nullptr;
+    QAction *MarkLowContrast1 = nullptr;
 
     QColorDialog *ColorDialog = nullptr; // made at its first showing, then reused
     QFontDialog *FontDialog1 = nullptr; // made at its first showing, then reused
@@ -115,6 +129,10 @@ public:
     bool FIncludeFont = false;
     bool FUseTag = false;
     bool FClosing = false;
+    // Beyond the design. FBlendSpace is stored (OKLAB); the other two change the picture only.
+    TBlendSpace FBlendSpace = TBlendSpace::Srgb;
+    TColorVision FColorVision = TColorVision::Normal;
+    bool FMarkLowContrast = false;
     // The font the font dialog opens on: the form's font as loaded, later the one last chosen in
     // the dialog. Kept here so that the dialog (and the font list it reads) waits for its first use.
     QFont FFontDialogFont;
@@ -175,6 +193,9 @@ public slots:
     void UselumiweftTag1Click();
     void Includefontsettings1Click();
     void About1Click();
+    void BlendinOKLab1Click();
+    void ColourVisionClick(TColorVision vision);
+    void MarkLowContrast1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -190,6 +211,9 @@ private:
     void CreateMenu();
     void CreateToolbars();
     void CreateDialogs();
+    void CreateAccessMenu(); // main_access.cpp: the items beyond the design
+    void CreateAccess(); // names, descriptions and focus order of the controls
+    void UpdateAccess(); // the contrast readout and the swatches' descriptions, from the state
 
     TColor FColor = 0;
     QFont FFont;

@@ -31,11 +31,15 @@ QImage TfmMain::ComposeFrame() const
     inputs.OuterHeight = Height();
     inputs.TopDockHeight = Dock971 ? Dock971->Height() : 0;
     inputs.BottomDockHeight = Dock972 ? Dock972->Height() : 0;
+    inputs.Space = FBlendSpace;
+    inputs.Vision = FColorVision;
+    inputs.MarkBelow = FMarkLowContrast ? RequiredContrast(Font().pointSizeF(), Font().bold()) : 0;
     return ComposePreviewFrame(inputs);
 }
 
 void TfmMain::edMainChange()
 {
+    UpdateAccess();
     // While the window is hidden (FormCreate loading the saved text) there is nothing to draw
     // on; the first paint composes the frame.
     if (!Preview || !Preview->isVisible())

@@ -62,6 +62,7 @@ void TfmMain::FormCreate()
     FIncludeFont = values.IncludeFont;
     FUseTag = values.LumiweftTag;
     FSaveOnExit = values.SaveOnExit;
+    FBlendSpace = values.OkLab ? TBlendSpace::OkLab : TBlendSpace::Srgb;
 
     SetLeft(values.Left);
     SetTop(values.Top);
@@ -108,6 +109,7 @@ void TfmMain::FormCreate()
     Shape3->SetBrushColor(FColor3);
     Shape4->SetBrushColor(FColor4);
     SetColor(FBackground);
+    UpdateAccess();
 
     // Whatever could not be read stays in a copy of the file, so that a save cannot lose it.
     if (!valueErrors.isEmpty())
@@ -169,6 +171,7 @@ void TfmMain::WriteSettings()
     values.FontSize = PointSize(Font());
     values.FontBold = Font().bold();
     values.FontItal = Font().italic();
+    values.OkLab = FBlendSpace == TBlendSpace::OkLab;
     WriteSettingsSection(store, values);
     WriteSchemes(store, FSchemes);
     store.Commit();

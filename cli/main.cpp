@@ -3,15 +3,19 @@
 // The same fragment (or, with --document, the same HTML clipboard document) that the program
 // puts on the clipboard, for the same text, colours, blend type, font and options.
 
+#include "export/characters.h"
 #include "export/clipboard_document.h"
 #include "export/html_fragment.h"
+#include "gradient/perception.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -30,7 +34,8 @@ constexpr std::string_view kProgram = "lumiweft-export";
 constexpr std::string_view kUsage
     = "Usage: lumiweft-export [--text TEXT] [--color1 C] [--color2 C] [--color3 C] [--color4 C]\n"
       "                       [--blend N] [--font-name NAME] [--font-size N] [--bold] [--italic]\n"
-      "                       [--include-font] [--use-tag] [--document] [--help] [--version]\n"
+      "                       [--include-font] [--use-tag] [--document] [--space S]\n"
+      "                       [--background C] [--min-contrast R] [--help] [--version]\n"
       "\n"
       "Gives every character of the text its own colour and writes the HTML to standard output,\n"
       "exactly as Lumiweft's \"Copy to clipboard\" command makes it: one FONT element per character.\n"
@@ -50,6 +55,15 @@ constexpr std::string_view kUsage
       "  --use-tag         wrap everything in a LUMIWEFT tag that records the text and colours.\n"
       "  --document        write the HTML clipboard document (\"HTML Format\") that wraps the\n"
       "                    fragment, instead of the fragment alone.\n"
+      "  --space S         the space each step of a run is blended in: srgb (the default, the\n"
+      "                    program's own arithmetic) or oklab (perceptual, as \"Blend in OKLab\").\n"
+      "  --background C    the background colour the text will stand on, for --min-contrast.\n"
+      "                    Default: 0 (black), as in the program.\n"
+      "  --min-contrast R  check every character's WCAG 2.x contrast ratio against the\n"
+      "                    background (R from 1 to 21; 4.5 is level AA for normal text, 3 for\n"
+      "                    large text). Each run of characters below R is reported on standard\n"
+      "                    error, with its positions and its lowest ratio, and the exit status is 3.\n"
+      "                    The output is written all the same.\n"
       "  --help            show this help.\n"
       "  --version         show the version.\n"
       "\n"
@@ -57,7 +71,8 @@ constexpr std::string_view kUsage
       "output, not even a line break.\n"
       "\n"
       "Exit status: 0 on success; 1 when standard input or output fails; 2 for a bad option or\n"
-      "value, or for text that is not valid UTF-8 (then nothing is written to standard output).\n";
+      "value, or for text that is not valid UTF-8 (then nothing is written to standard output);\n"
+      "3 when --min-contrast finds characters below the ratio.\n";
 
 struct Options {
     std::optional<std::string_view> Text;
@@ -70,6 +85,9 @@ struct Options {
     bool IncludeFont = false;
     bool UseTag = false;
     bool Document = false;
+    TBlendSpace Space = TBlendSpace::Srgb;
+    TColor Background = 0;
+    std::optional<double> MinContrast;
 };
 
 // A complaint about the command line or the input: one line on stderr, exit 2.
@@ -135,6 +153,26 @@ TBlendType ParseBlend(std::string_view value)
         return *number;
     throw UsageError { "--blend: invalid blend type " + Quoted(value)
         + " (expected a 32-bit integer or two-color, fan-out, interleaved, fan-in, three-color)" };
+}
+
+TBlendSpace ParseSpace(std::string_view value)
+{
+    if (value == "srgb")
+        return TBlendSpace::Srgb;
+    if (value == "oklab")
+        return TBlendSpace::OkLab;
+    throw UsageError { "--space: invalid space " + Quoted(value) + " (expected srgb or oklab)" };
+}
+
+double ParseRatio(std::string_view value)
+{
+    double ratio = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ratio);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || !std::isfinite(ratio)
+        || ratio < 1 || ratio > 21)
+        throw UsageError { "--min-contrast: invalid ratio " + Quoted(value)
+            + " (expected a number from 1 to 21)" };
+    return ratio;
 }
 
 int ParseFontSize(std::string_view value)
@@ -205,6 +243,12 @@ Outcome ParseArguments(int argc, char **argv, Options &options)
             flag(options.UseTag);
         } else if (arg == "--document") {
             flag(options.Document);
+        } else if (arg == "--space") {
+            options.Space = ParseSpace(value());
+        } else if (arg == "--background") {
+            options.Background = ParseColor(arg, value());
+        } else if (arg == "--min-contrast") {
+            options.MinContrast = ParseRatio(value());
         } else if (arg.starts_with("-")) {
             throw UsageError { "unknown option " + Quoted(arg) + " (see --help)" };
         } else {
@@ -240,6 +284,42 @@ void Complain(std::string_view message)
 QString FromUtf8(std::string_view bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string HexOf(TColor color)
+{
+    const QByteArray hex = ColorToHex(color);
+    return "#" + std::string(hex.constData(), static_cast<std::size_t>(hex.size()));
+}
+
+// A ratio to two decimals, cut rather than rounded: 4.4999 is never shown as 4.50.
+std::string RatioOf(double ratio)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f:1", std::floor(ratio * 100) / 100);
+    return text;
+}
+
+// One line on stderr per run of characters whose contrast is below the minimum; false when
+// there is any.
+bool CheckMinimumContrast(const Options &options, const QString &text)
+{
+    const auto length = static_cast<std::int32_t>(
+        std::min<qsizetype>(CharacterCount(text), std::numeric_limits<std::int32_t>::max()));
+    const TContrastReport report
+        = CheckContrast(BuildColorSequence(length, options.Colors[0], options.Colors[1], options.Colors[2],
+                            options.Colors[3], options.Blend, options.Space),
+            length, options.Background, *options.MinContrast);
+    char minimum[32];
+    std::snprintf(minimum, sizeof minimum, "%g:1", *options.MinContrast);
+    for (const TContrastRun &run : report.Runs) {
+        const std::string where = run.First == run.Last
+            ? "character " + std::to_string(run.First)
+            : "characters " + std::to_string(run.First) + "-" + std::to_string(run.Last);
+        Complain(where + " below " + minimum + " against " + HexOf(options.Background) + " (lowest "
+            + RatioOf(run.Worst) + ")");
+    }
+    return report.Runs.empty();
 }
 
 } // namespace
@@ -279,22 +359,26 @@ int main(int argc, char **argv)
     if (options.Document) {
         const QByteArray fragment = BuildHtmlFragment(text, options.Colors[0], options.Colors[1],
             options.Colors[2], options.Colors[3], options.Blend, fontName, options.FontSize, options.Bold,
-            options.Italic, options.IncludeFont, options.UseTag);
+            options.Italic, options.IncludeFont, options.UseTag, options.Space);
         const QByteArray document = BuildClipboardDocument(fragment);
         written = WriteAll(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
     } else {
         // Written as it is built: a long fragment is never held whole.
-        WriteHtmlFragment(text, options.Colors[0], options.Colors[1], options.Colors[2], options.Colors[3],
-            options.Blend, fontName, options.FontSize, options.Bold, options.Italic, options.IncludeFont,
-            options.UseTag, [&written](QByteArrayView piece) {
+        WriteHtmlFragment(
+            text, options.Colors[0], options.Colors[1], options.Colors[2], options.Colors[3], options.Blend,
+            fontName, options.FontSize, options.Bold, options.Italic, options.IncludeFont, options.UseTag,
+            [&written](QByteArrayView piece) {
                 const auto bytes = static_cast<std::size_t>(piece.size());
                 written = written && std::fwrite(piece.data(), 1, bytes, stdout) == bytes;
-            });
+            },
+            options.Space);
         written = written && std::fflush(stdout) == 0;
     }
     if (!written) {
         Complain(std::string("cannot write standard output: ") + std::strerror(errno));
         return 1;
     }
+    if (options.MinContrast && !CheckMinimumContrast(options, text))
+        return 3;
     return 0;
 }

@@ -138,14 +138,14 @@ private:
 
 QByteArray WriteFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
     TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
-    bool useTag, const HtmlSink *sink)
+    bool useTag, const HtmlSink *sink, TBlendSpace space)
 {
     const std::vector<qsizetype> bounds = CharacterBounds(text);
     const qsizetype length = static_cast<qsizetype>(bounds.size()) - 1;
     const auto sequenceLength
         = static_cast<std::int32_t>(std::min<qsizetype>(length, std::numeric_limits<std::int32_t>::max()));
     const std::vector<TCharColor> sequence
-        = BuildColorSequence(sequenceLength, color1, color2, color3, color4, blendType);
+        = BuildColorSequence(sequenceLength, color1, color2, color3, color4, blendType, space);
 
     static constexpr auto kElementOpen = R"(<FONT COLOR="#)"sv;
     static constexpr auto kElementClose = "</FONT>"sv;
@@ -231,16 +231,16 @@ QByteArray WriteFragment(const QString &text, TColor color1, TColor color2, TCol
 
 QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
     TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
-    bool useTag)
+    bool useTag, TBlendSpace space)
 {
     return WriteFragment(text, color1, color2, color3, color4, blendType, fontName, fontSize, bold, italic,
-        includeFont, useTag, nullptr);
+        includeFont, useTag, nullptr, space);
 }
 
 void WriteHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
     TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
-    bool useTag, const HtmlSink &sink)
+    bool useTag, const HtmlSink &sink, TBlendSpace space)
 {
     WriteFragment(text, color1, color2, color3, color4, blendType, fontName, fontSize, bold, italic,
-        includeFont, useTag, &sink);
+        includeFont, useTag, &sink, space);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gradient/gradient.h"
+#include "gradient/perception.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -17,10 +18,10 @@ QByteArray ColorToHex(TColor color);
 // entries past the end of the text give empty elements. fontSize is in points and is written
 // divided by 4, truncated toward zero. Bold and italic appear only with includeFont. A UTF-16
 // surrogate without its partner (which no valid text holds) is written as U+FFFD, so the
-// fragment is always valid UTF-8.
+// fragment is always valid UTF-8. The colours are those of BuildColorSequence in `space`.
 QByteArray BuildHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
     TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
-    bool useTag);
+    bool useTag, TBlendSpace space = TBlendSpace::Srgb);
 
 // Receives the fragment piece by piece.
 using HtmlSink = std::function<void(QByteArrayView)>;
@@ -30,4 +31,4 @@ using HtmlSink = std::function<void(QByteArrayView)>;
 // whole. The pieces, joined, are exactly BuildHtmlFragment's result.
 void WriteHtmlFragment(const QString &text, TColor color1, TColor color2, TColor color3, TColor color4,
     TBlendType blendType, const QString &fontName, int fontSize, bool bold, bool italic, bool includeFont,
-    bool useTag, const HtmlSink &sink);
+    bool useTag, const HtmlSink &sink, TBlendSpace space = TBlendSpace::Srgb);

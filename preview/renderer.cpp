@@ -65,7 +65,9 @@ QPoint PreviewStartPoint(
         clientHeight / 2 + topDockHeight / 2 - textHeight / 2 - bottomDockHeight / 2 };
 }
 
-QImage ComposePreviewFrame(const TPreviewInputs &inputs)
+namespace {
+
+QImage ComposeColouredFrame(const TPreviewInputs &inputs)
 {
     const int clientWidth = std::max(0, inputs.ClientWidth);
     const int clientHeight = std::max(0, inputs.ClientHeight);
@@ -111,7 +113,18 @@ QImage ComposePreviewFrame(const TPreviewInputs &inputs)
     const auto length
         = static_cast<std::int32_t>(std::min<qsizetype>(count, std::numeric_limits<std::int32_t>::max()));
     const std::vector<TCharColor> sequence = BuildColorSequence(
-        length, inputs.Color1, inputs.Color2, inputs.Color3, inputs.Color4, inputs.BlendType);
+        length, inputs.Color1, inputs.Color2, inputs.Color3, inputs.Color4, inputs.BlendType, inputs.Space);
+    const double backgroundLuminance = RelativeLuminance(inputs.Background);
+    const bool marking = inputs.MarkBelow > 0;
+    const QColor markColor = ContrastRatio(0, inputs.Background) >= ContrastRatio(0xFFFFFF, inputs.Background)
+        ? QColor(Qt::black)
+        : QColor(Qt::white);
+    const auto lowContrast = [&](TColor color) {
+        const double l = RelativeLuminance(color);
+        const double ratio
+            = (std::max(l, backgroundLuminance) + 0.05) / (std::min(l, backgroundLuminance) + 0.05);
+        return ratio < inputs.MarkBelow;
+    };
 
     // Underline and strike-out are drawn across each whole cell: Qt would draw them over the
     // glyph's fractional advance, leaving gaps between the cells of whole pixels.
@@ -141,8 +154,51 @@ QImage ComposePreviewFrame(const TPreviewInputs &inputs)
             painter.drawText(QPoint(left, baseline), character(k).toString());
             for (const int top : lines)
                 painter.fillRect(QRect(left, top, width, lineWidth), color);
+            if (marking && lowContrast(entry.Color))
+                painter.fillRect(QRect(left, y + textHeight, width, 2), markColor);
         }
         x += width;
     }
     return frame;
+}
+
+} // namespace
+
+QImage ComposePreviewFrame(const TPreviewInputs &inputs)
+{
+    QImage frame = ComposeColouredFrame(inputs);
+    SimulateColorVision(frame, inputs.Vision);
+    return frame;
+}
+
+void SimulateColorVision(QImage &image, TColorVision vision)
+{
+    if (vision == TColorVision::Normal || image.isNull())
+        return;
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    // A frame has few distinct colours (the background, the characters' colours and their
+    // anti-aliased edges): each is simulated once.
+    QHash<QRgb, QRgb> seen;
+    QRgb lastIn = 0;
+    QRgb lastOut = 0;
+    bool haveLast = false;
+    for (int row = 0; row < image.height(); ++row) {
+        auto *pixel = reinterpret_cast<QRgb *>(image.scanLine(row));
+        for (int column = 0; column < image.width(); ++column) {
+            const QRgb in = pixel[column];
+            if (!haveLast || in != lastIn) {
+                auto found = seen.constFind(in);
+                if (found == seen.cend()) {
+                    const TColor simulated
+                        = SimulateColorVision(MakeColor(qRed(in), qGreen(in), qBlue(in)), vision);
+                    found = seen.insert(in, ToRgb(simulated));
+                }
+                lastIn = in;
+                lastOut = *found;
+                haveLast = true;
+            }
+            pixel[column] = lastOut;
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "gradient/gradient.h"
+#include "gradient/perception.h"
 
 #include <QFont>
 #include <QImage>
@@ -32,6 +33,12 @@ struct TPreviewInputs {
     int ClientWidth = 0, ClientHeight = 0; // CW x CH, the window below the menu bar
     int OuterWidth = 0, OuterHeight = 0; // the frame's outer size; the bitmap's size
     int TopDockHeight = 0, BottomDockHeight = 0;
+    TBlendSpace Space = TBlendSpace::Srgb; // the space the colour sequence is blended in
+    // Characters whose contrast against the background lies below MarkBelow get a bar under
+    // their cell (in black or white, whichever stands out more from the background); 0 marks none.
+    double MarkBelow = 0;
+    // The whole frame as seen with this colour-vision deficiency (SimulateColorVision per pixel).
+    TColorVision Vision = TColorVision::Normal;
 };
 
 // The start point of the line: x = CW/2 - TW/2, y = CH/2 + top/2 - TH/2 - bottom/2, each term
@@ -47,3 +54,6 @@ QPoint PreviewStartPoint(int clientWidth, int clientHeight, int textWidth, int t
 // Characters whose cells lie wholly outside the client rectangle are not drawn, but still take
 // their place in the line. Texts of any length are accepted; widths add up in 64 bits.
 QImage ComposePreviewFrame(const TPreviewInputs &inputs);
+
+// Every pixel of image (RGB32) as seen with the colour-vision deficiency; Normal leaves it alone.
+void SimulateColorVision(QImage &image, TColorVision vision);

@@ -73,17 +73,30 @@ const std::array<TSettingRow, 20> &SettingsTable()
     return table;
 }
 
+const std::array<TSettingRow, 1> &OptionalSettingsTable()
+{
+    using S = TSettingsValues;
+    static const std::array<TSettingRow, 1> table { {
+        { QStringLiteral("OKLAB"), &S::OkLab, false },
+    } };
+    return table;
+}
+
 TSettingsValues DefaultSettingsValues()
 {
     TSettingsValues values;
-    for (const TSettingRow &row : SettingsTable()) {
+    const auto setDefault = [&](const TSettingRow &row) {
         std::visit(
             [&](auto member) {
                 using T = typename MemberType<decltype(member)>::Type;
                 values.*member = DefaultAs<T>(row.Value);
             },
             row.Member);
-    }
+    };
+    for (const TSettingRow &row : SettingsTable())
+        setDefault(row);
+    for (const TSettingRow &row : OptionalSettingsTable())
+        setDefault(row);
     return values;
 }
 
@@ -91,7 +104,7 @@ TSettingsValues ReadSettingsSection(
     const TRegIniFile &store, const TSettingsValues &current, QStringList &errors)
 {
     TSettingsValues values;
-    for (const TSettingRow &row : SettingsTable()) {
+    const auto read = [&](const TSettingRow &row) {
         std::visit(
             [&](auto member) {
                 using T = typename MemberType<decltype(member)>::Type;
@@ -104,7 +117,11 @@ TSettingsValues ReadSettingsSection(
                 }
             },
             row.Member);
-    }
+    };
+    for (const TSettingRow &row : SettingsTable())
+        read(row);
+    for (const TSettingRow &row : OptionalSettingsTable())
+        read(row);
     return values;
 }
 
@@ -113,4 +130,12 @@ void WriteSettingsSection(TRegIniFile &store, const TSettingsValues &values)
     store.EraseSection(SettingsSection);
     for (const TSettingRow &row : SettingsTable())
         std::visit([&](auto member) { Write(store, row.Name, values.*member); }, row.Member);
+    for (const TSettingRow &row : OptionalSettingsTable())
+        std::visit(
+            [&](auto member) {
+                using T = typename MemberType<decltype(member)>::Type;
+                if (values.*member != DefaultAs<T>(row.Value))
+                    Write(store, row.Name, values.*member);
+            },
+            row.Member);
 }

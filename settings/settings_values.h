@@ -34,6 +34,9 @@ struct TSettingsValues {
     int FontSize {}; // FONTSIZE, points
     bool FontBold {}; // FONTBOLD
     bool FontItal {}; // FONTITAL
+    // Beyond the twenty: written only when it differs from its default, so that a store of
+    // someone who never turns the option on stays exactly as it was.
+    bool OkLab {}; // OKLAB: "Blend in OKLab"
 };
 
 inline const QString SettingsSection = QStringLiteral("SETTINGS");
@@ -57,6 +60,10 @@ struct TSettingRow {
 // The twenty rows, in loading order.
 const std::array<TSettingRow, 20> &SettingsTable();
 
+// The values added since, read after the twenty; each is written only when it differs from its
+// default (an absent value reads as the default).
+const std::array<TSettingRow, 1> &OptionalSettingsTable();
+
 // Every value at its table default (the design values for the rows that default to current).
 TSettingsValues DefaultSettingsValues();
 
@@ -65,5 +72,6 @@ TSettingsValues DefaultSettingsValues();
 // fails keeps its default and its message is appended to errors; the rest still load.
 TSettingsValues ReadSettingsSection(
     const TRegIniFile &store, const TSettingsValues &current, QStringList &errors);
-// Erases SETTINGS and writes the twenty values.
+// Erases SETTINGS and writes the twenty values, then those of the optional ones that differ from
+// their defaults.
 void WriteSettingsSection(TRegIniFile &store, const TSettingsValues &values);

@@ -129,8 +129,16 @@ void TestMenus::menuTable_data()
     row("Help1", 2, "SaveSettingsonExit1", "Save Se&ttings on Exit", {});
     row("Help1", 3, "UselumiweftTag1", "Use <lumiweft> Tag", {}, false);
     row("Help1", 4, "Includefontsettings1", "Include <font> Settings", {});
-    row("Help1", 5, "N3", "", {});
-    row("Help1", 6, "About1", "&About", QKeySequence(Qt::CTRL | Qt::Key_A));
+    row("Help1", 5, "BlendinOKLab1", "Blend in &OKLab", {});
+    row("Help1", 6, "N3", "", {});
+    row("Help1", 7, "About1", "&About", QKeySequence(Qt::CTRL | Qt::Key_A));
+    row("View1", 0, "", "Colour &Vision", {});
+    row("View1", 1, "MarkLowContrast1", "&Mark Low Contrast", {});
+    row("ColourVision1", 0, "NormalVision1", "&Normal Vision", {});
+    row("ColourVision1", 1, "Protanopia1", "&Protanopia (no red cones)", {});
+    row("ColourVision1", 2, "Deuteranopia1", "&Deuteranopia (no green cones)", {});
+    row("ColourVision1", 3, "Tritanopia1", "&Tritanopia (no blue cones)", {});
+    row("ColourVision1", 4, "Achromatopsia1", "&Achromatopsia (no colour)", {});
 }
 
 void TestMenus::menuTable()
@@ -143,12 +151,16 @@ void TestMenus::menuTable()
     QFETCH(bool, enabled);
 
     const QList<QAction *> top = fmMain->MainMenu1->actions();
-    QCOMPARE(top.size(), 2);
+    // The design's two menus, with "&View" (beyond the design) between them.
+    QCOMPARE(top.size(), 3);
     QCOMPARE(top[0]->text(), QStringLiteral("&Lumiweft"));
-    QCOMPARE(top[1]->text(), QStringLiteral("&Help"));
+    QCOMPARE(top[1]->text(), QStringLiteral("&View"));
+    QCOMPARE(top[2]->text(), QStringLiteral("&Help"));
     auto *submenu = fmMain->findChild<QMenu *>(menu);
     QVERIFY(submenu);
-    QCOMPARE(submenu->actions().size(), menu == QLatin1String("Blend1") ? 5 : 7);
+    const QHash<QString, int> sizes = { { QStringLiteral("Blend1"), 5 }, { QStringLiteral("Help1"), 8 },
+        { QStringLiteral("View1"), 2 }, { QStringLiteral("ColourVision1"), 5 } };
+    QCOMPARE(submenu->actions().size(), sizes.value(menu));
     QAction *item = submenu->actions().value(index);
     QVERIFY(item);
     QCOMPARE(item->objectName(), name);

@@ -279,6 +279,33 @@ private slots:
         QCOMPARE(ini.value(u"SCHEMES/0"_s).toString(), u"1 2 3 4 0 old"_s); // not erased here
     }
 
+    void optionalValueIsWrittenOnlyWhenOn()
+    {
+        // "Blend in OKLab" off (the default) leaves the twenty values alone; on, it adds OKLAB=1.
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        for (const bool on : { true, false }) {
+            {
+                TRegIniFile store(name);
+                TSettingsValues values = DefaultSettingsValues();
+                QCOMPARE(values.OkLab, false);
+                values.OkLab = on;
+                WriteSettingsSection(store, values);
+                store.Commit();
+            }
+            QSettings ini(name, QSettings::IniFormat);
+            QCOMPARE(ini.contains(u"SETTINGS/OKLAB"_s), on);
+            QCOMPARE(ini.childGroups().contains(SettingsSection), true);
+            ini.beginGroup(SettingsSection);
+            QCOMPARE(ini.childKeys().size(), on ? 21 : 20);
+            if (on)
+                QCOMPARE(ini.value(u"OKLAB"_s).toString(), u"1"_s);
+            const TRegIniFile back(name);
+            QStringList errors;
+            QCOMPARE(ReadSettingsSection(back, DefaultSettingsValues(), errors).OkLab, on);
+            QVERIFY(errors.isEmpty());
+        }
+    }
+
     void oddForeignKeysDoNotStopASave()
     {
         const QString name = NewFolder() + u"/Lumiweft.ini"_s;

@@ -1,0 +1,156 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// What the window offers beyond its design for readers of every kind: blending in OKLab, the
+// contrast of the text against the background (a live readout and, on request, marks in the
+// preview), the preview as seen with a colour-vision deficiency, and the names, descriptions and
+// focus order that keyboard and screen-reader users need.
+#include "app/application.h"
+#include "app/main_form.h"
+#include "app/widgets.h"
+
+#include "export/characters.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A ratio as the readout shows it: two decimals, cut rather than rounded, so that a failing
+// 4.4999 never reads as 4.50.
+QString RatioText(double ratio)
+{
+    return QString::number(std::floor(ratio * 100) / 100, 'f', 2) + QStringLiteral(":1");
+}
+
+QString HexText(TColor color)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(RedOf(color), 2, 16, QLatin1Char('0'))
+        .arg(GreenOf(color), 2, 16, QLatin1Char('0'))
+        .arg(BlueOf(color), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+double PointSizeOf(const QFont &font)
+{
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / 96.0 : 10.0;
+}
+
+} // namespace
+
+void TfmMain::CreateAccessMenu()
+{
+    // An option of the Help menu, beside the five of the design, before the separator.
+    BlendinOKLab1 = new QAction(QStringLiteral("Blend in &OKLab"), Help1);
+    BlendinOKLab1->setObjectName(QStringLiteral("BlendinOKLab1"));
+    BlendinOKLab1->setCheckable(true);
+    Help1->insertAction(N3, BlendinOKLab1);
+    connect(
+        BlendinOKLab1, &QAction::triggered, this, [this] { RunHandler([this] { BlendinOKLab1Click(); }); });
+
+    View1 = new QMenu(QStringLiteral("&View"), MainMenu1);
+    View1->setObjectName(QStringLiteral("View1"));
+    MainMenu1->insertMenu(Help1->menuAction(), View1);
+    ColourVision1 = View1->addMenu(QStringLiteral("Colour &Vision"));
+    ColourVision1->setObjectName(QStringLiteral("ColourVision1"));
+    auto *visions = new QActionGroup(ColourVision1);
+    const auto addVision
+        = [&](QAction *&item, const char *name, const QString &caption, TColorVision vision) {
+              item = ColourVision1->addAction(caption);
+              item->setObjectName(QLatin1String(name));
+              item->setCheckable(true);
+              visions->addAction(item);
+              connect(item, &QAction::triggered, this,
+                  [this, vision] { RunHandler([this, vision] { ColourVisionClick(vision); }); });
+          };
+    addVision(NormalVision1, "NormalVision1", QStringLiteral("&Normal Vision"), TColorVision::Normal);
+    addVision(
+        Protanopia1, "Protanopia1", QStringLiteral("&Protanopia (no red cones)"), TColorVision::Protanopia);
+    addVision(Deuteranopia1, "Deuteranopia1", QStringLiteral("&Deuteranopia (no green cones)"),
+        TColorVision::Deuteranopia);
+    addVision(
+        Tritanopia1, "Tritanopia1", QStringLiteral("&Tritanopia (no blue cones)"), TColorVision::Tritanopia);
+    addVision(Achromatopsia1, "Achromatopsia1", QStringLiteral("&Achromatopsia (no colour)"),
+        TColorVision::Achromatopsia);
+    NormalVision1->setChecked(true);
+    MarkLowContrast1 = View1->addAction(QStringLiteral("&Mark Low Contrast"));
+    MarkLowContrast1->setObjectName(QStringLiteral("MarkLowContrast1"));
+    MarkLowContrast1->setCheckable(true);
+    connect(MarkLowContrast1, &QAction::triggered, this,
+        [this] { RunHandler([this] { MarkLowContrast1Click(); }); });
+}
+
+void TfmMain::BlendinOKLab1Click()
+{
+    FBlendSpace = FBlendSpace == TBlendSpace::OkLab ? TBlendSpace::Srgb : TBlendSpace::OkLab;
+    BlendinOKLab1->setChecked(FBlendSpace == TBlendSpace::OkLab);
+    edMainChange();
+}
+
+void TfmMain::ColourVisionClick(TColorVision vision)
+{
+    FColorVision = vision;
+    edMainChange();
+}
+
+void TfmMain::MarkLowContrast1Click()
+{
+    FMarkLowContrast = !FMarkLowContrast;
+    MarkLowContrast1->setChecked(FMarkLowContrast);
+    edMainChange();
+}
+
+void TfmMain::CreateAccess()
+{
+    lbContrast = new QLabel(Toolbar972);
+    lbContrast->setObjectName(QStringLiteral("lbContrast"));
+    lbContrast->setToolTip(QStringLiteral(
+        "The lowest contrast of any character against the background, and how many characters fall below "
+        "the WCAG minimum (4.5:1, or 3:1 for text of 18 points, or 14 points bold, and larger)"));
+    lbContrast->setContentsMargins(4, 0, 4, 0);
+    lbContrast->setMinimumWidth(
+        lbContrast->fontMetrics().horizontalAdvance(QStringLiteral("Contrast 10.00:1, 99999 below 4.5:1"))
+        + 8);
+    lbContrast->setAccessibleName(QStringLiteral("Contrast"));
+    Toolbar972->addWidget(lbContrast);
+}
+
+void TfmMain::UpdateAccess()
+{
+    if (!lbContrast || !edMain)
+        return;
+    const QString text = edMain->text();
+    const auto length = static_cast<std::int32_t>(
+        std::min<qsizetype>(CharacterCount(text), std::numeric_limits<std::int32_t>::max()));
+    const double threshold = RequiredContrast(PointSizeOf(Font()), Font().bold());
+    const TContrastReport report = CheckContrast(
+        BuildColorSequence(length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace), length,
+        FBackground, threshold);
+    const QString readout = report.Characters == 0
+        ? QStringLiteral("Contrast: no text")
+        : QStringLiteral("Contrast %1, %2 below %3")
+              .arg(RatioText(report.Lowest))
+              .arg(report.Below)
+              .arg(threshold == 3.0 ? QStringLiteral("3:1") : QStringLiteral("4.5:1"));
+    lbContrast->setText(readout);
+    lbContrast->setAccessibleDescription(readout);
+
+    // The swatches say which colour they hold; the selector says its blend type.
+    const std::pair<TShape *, TColor> swatches[]
+        = { { Shape1, FColor1 }, { Shape2, FColor2 }, { Shape3, FColor3 }, { Shape4, FColor4 } };
+    for (const auto &[swatch, color] : swatches)
+        if (swatch)
+            swatch->setAccessibleName(swatch->toolTip() + QStringLiteral(" ") + HexText(color));
+}
