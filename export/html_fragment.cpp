@@ -1,6 +1,6 @@
 #include "export/html_fragment.h"
 
-#include "export/characters.h"
+#include "text/characters.h"
 
 #include <algorithm>
 #include <array>

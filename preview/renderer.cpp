@@ -1,6 +1,6 @@
 #include "preview/renderer.h"
 
-#include "export/characters.h"
+#include "text/characters.h"
 
 #include <QFontMetrics>
 #include <QHash>

@@ -6,7 +6,7 @@
 //                             the gradient engine's
 //   BM_WriteBytes/N           the floor: writing as many bytes as the fragment has (memset)
 //   BM_CharacterBounds/N      splitting N ASCII characters (the fast path)
-//   BM_GraphemeFinder/N       the same text through QTextBoundaryFinder, the path for other text
+//   BM_GraphemeFinder/N       the same text through Qt's QTextBoundaryFinder, a yardstick
 //   BM_CharacterBounds_Unicode/N  splitting N characters that are not ASCII
 //
 // per_char is the time per character; compare lines of one run with each other (flatness from

@@ -1,0 +1,190 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "text/characters.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/utypes.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// ICU takes a text's length as a 32-bit count; longer texts are fed to it in windows.
+constexpr qsizetype kIcuWindow = std::numeric_limits<std::int32_t>::max();
+
+bool IsPlainAscii(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    char16_t bits = 0;
+    for (; p != end; ++p)
+        bits |= *p;
+    return bits < 0x80;
+}
+
+bool InsidePair(const char16_t *units, qsizetype size, qsizetype at)
+{
+    return at > 0 && at < size && QChar::isHighSurrogate(units[at - 1]) && QChar::isLowSurrogate(units[at]);
+}
+
+struct IteratorCloser {
+    void operator()(UBreakIterator *iterator) const { ubrk_close(iterator); }
+};
+
+// One character break iterator per thread, opened on first use (opening one costs far more than
+// pointing it at a new text); null when ICU cannot open one.
+UBreakIterator *CharacterIterator()
+{
+    thread_local const std::unique_ptr<UBreakIterator, IteratorCloser> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UBreakIterator *opened = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+        if (U_FAILURE(status)) {
+            ubrk_close(opened);
+            opened = nullptr;
+        }
+        return std::unique_ptr<UBreakIterator, IteratorCloser>(opened);
+    }();
+    return iterator.get();
+}
+
+// The walks below call sink(b) for every boundary b after from, up to and including the text's
+// end, until sink returns false.
+
+// Between two ASCII characters there is always a boundary, except inside CR LF.
+template<class Sink> void WalkAscii(QStringView text, Sink &&sink)
+{
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (i < text.size() && units[i] == u'\n' && units[i - 1] == u'\r')
+            continue;
+        if (!sink(i))
+            return;
+    }
+}
+
+// Every code point a character: only when ICU is not usable at all.
+template<class Sink> void WalkCodePoints(QStringView text, qsizetype from, Sink &&sink)
+{
+    for (qsizetype i = from + 1; i <= text.size(); ++i)
+        if (!InsidePair(text.utf16(), text.size(), i) && !sink(i))
+            return;
+}
+
+// The boundaries after from, from ICU. A window that ends before the text does may end inside a
+// character, so its last boundary is not taken: the next window starts at the last boundary
+// before it (the rules never look back across a boundary, so a window that starts at one gives
+// the boundaries of the whole text). A window with no boundary inside is widened.
+template<class Sink> void WalkIcu(QStringView text, qsizetype window, Sink &&sink)
+{
+    UBreakIterator *iterator = CharacterIterator();
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    qsizetype span = std::clamp<qsizetype>(window, 2, kIcuWindow);
+    while (start < size) {
+        qsizetype end = size - start > span ? start + span : size;
+        if (InsidePair(units, size, end))
+            --end;
+        UErrorCode status = U_ZERO_ERROR;
+        if (iterator)
+            ubrk_setText(iterator, units + start, static_cast<std::int32_t>(end - start), &status);
+        if (!iterator || U_FAILURE(status))
+            return WalkCodePoints(text, start, sink);
+        qsizetype last = start;
+        for (std::int32_t at = ubrk_next(iterator); at != UBRK_DONE; at = ubrk_next(iterator)) {
+            const qsizetype bound = start + at;
+            if (bound == end && end < size)
+                break;
+            if (!sink(bound))
+                return;
+            last = bound;
+        }
+        if (last == size)
+            return;
+        if (last > start) {
+            start = last;
+            span = std::clamp<qsizetype>(window, 2, kIcuWindow);
+        } else if (span < kIcuWindow) {
+            span = std::min(span * 2, kIcuWindow);
+        } else {
+            // One character of more than 2^31 code units: cut where ICU's reach ends.
+            if (!sink(end))
+                return;
+            start = end;
+        }
+    }
+}
+
+std::vector<qsizetype> IcuBounds(QStringView text, qsizetype window)
+{
+    std::vector<qsizetype> bounds { 0 };
+    WalkIcu(text, window, [&](qsizetype bound) {
+        bounds.push_back(bound);
+        return true;
+    });
+    return bounds;
+}
+
+} // namespace
+
+std::vector<qsizetype> CharacterBounds(QStringView text)
+{
+    if (IsPlainAscii(text)) {
+        std::vector<qsizetype> bounds;
+        bounds.reserve(static_cast<std::size_t>(text.size()) + 1);
+        const char16_t *units = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (i > 0 && units[i] == u'\n' && units[i - 1] == u'\r')
+                continue;
+            bounds.push_back(i);
+        }
+        bounds.push_back(text.size());
+        return bounds;
+    }
+    return IcuBounds(text, kIcuWindow);
+}
+
+qsizetype CharacterCount(QStringView text)
+{
+    if (IsPlainAscii(text)) {
+        qsizetype count = text.size();
+        const char16_t *units = text.utf16();
+        for (qsizetype i = 1; i < text.size(); ++i)
+            if (units[i] == u'\n' && units[i - 1] == u'\r')
+                --count;
+        return count;
+    }
+    qsizetype count = 0;
+    WalkIcu(text, kIcuWindow, [&](qsizetype) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+QStringView LeftCharacters(QStringView text, qsizetype limit)
+{
+    if (text.size() <= limit) // every character is at least one code unit
+        return text;
+    if (limit <= 0)
+        return text.first(0);
+    qsizetype end = 0;
+    qsizetype count = 0;
+    const auto sink = [&](qsizetype bound) {
+        end = bound;
+        return ++count < limit;
+    };
+    if (IsPlainAscii(text))
+        WalkAscii(text, sink);
+    else
+        WalkIcu(text, kIcuWindow, sink);
+    return text.first(end);
+}
+
+std::vector<qsizetype> text_detail::CharacterBoundsInWindows(QStringView text, qsizetype window)
+{
+    return IcuBounds(text, window);
+}

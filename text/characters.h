@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// What a character is: one user-perceived character, an extended grapheme cluster as ICU's
+// character break iterator finds it. An accent written with a combining mark, a mark on an Indic
+// letter, an emoji with a skin tone or a presentation selector, a ZWJ sequence and a flag are
+// each one character, get one colour and are never cut apart, whatever stands before them. A
+// valid surrogate pair is never cut; an unpaired surrogate is a character of its own. The
+// preview, the export and the command-line tool all split text here and nowhere else.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+// The start offsets (in UTF-16 code units) of every character of text, followed by text.size():
+// character k (0-based) is text.mid(bounds[k], bounds[k + 1] - bounds[k]). An empty text gives
+// the single offset 0. Plain ASCII takes a fast path (every code unit is a character, except
+// that CR LF is one). Texts of any length are accepted.
+std::vector<qsizetype> CharacterBounds(QStringView text);
+
+// The number of characters of text.
+qsizetype CharacterCount(QStringView text);
+
+// The longest start of text that holds at most limit whole characters (all of text when it has
+// no more; the empty view for a limit of 0 or less). Never ends inside a character.
+QStringView LeftCharacters(QStringView text, qsizetype limit);
+
+namespace text_detail {
+// CharacterBounds with ICU fed at most window code units at a time (window >= 2); the result is
+// the same for every window. Public so that tests can prove that with small windows.
+std::vector<qsizetype> CharacterBoundsInWindows(QStringView text, qsizetype window);
+} // namespace text_detail
