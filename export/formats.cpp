@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/formats.h"
+
+#include "export/encoders.h"
+
+#include <array>
+
+using namespace OutputWriting;
+
+namespace {
+
+// clang-format off
+constexpr std::array<TFormatRow, 11> kFormats { {
+    { TOutputFormat::Font, "font", "&FONT Elements (HTML)",
+      "one FONT element per character, as always (the default)", true, 29, EncodeFont },
+    { TOutputFormat::Span, "span", "&Span Elements (HTML)",
+      "one <span style=\"color:#RRGGBB\"> per character", true, 33, EncodeSpan },
+    { TOutputFormat::Accessible, "accessible", "&Accessible Spans (HTML)",
+      "span, hidden from screen readers beside a visually hidden plain copy", true, 33, EncodeAccessible },
+    { TOutputFormat::Css, "css", "CSS &Gradient (HTML)",
+      "one element with a CSS gradient (alternating types: the odd positions' run)", true, 0, EncodeCss },
+    { TOutputFormat::BBCode, "bbcode", "&BBCode",
+      "[color=#RRGGBB]c[/color], for forums", false, 24, EncodeBBCode },
+    { TOutputFormat::MiniMessage, "minimessage", "&MiniMessage",
+      "<#rrggbb>c, for game servers", false, 9, EncodeMiniMessage },
+    { TOutputFormat::McAmpersand, "mc-ampersand", "Minecraft Am&persand Codes",
+      "&#RRGGBBc, for game chat plugins", false, 12, EncodeMcAmpersand },
+    { TOutputFormat::McSection, "mc-section", "Minecraft S&ection Codes",
+      "\u00A7x\u00A7r\u00A7r\u00A7g\u00A7g\u00A7b\u00A7bc, for game clients and files", false, 27, EncodeMcSection },
+    { TOutputFormat::McJson, "mc-json", "Minecraft &JSON Text",
+      "{\"text\":\"\",\"extra\":[{\"text\":\"c\",\"color\":\"#rrggbb\"},...]}", false, 64, EncodeMcJson },
+    { TOutputFormat::Ansi, "ansi", "ANSI &Terminal (24-bit)",
+      "ESC[38;2;R;G;Bm c ... ESC[0m, for terminals with true colour", false, 19, EncodeAnsi },
+    { TOutputFormat::Ansi256, "ansi256", "ANSI Terminal (&256 Colours)",
+      "ESC[38;5;Nm c ... ESC[0m, the nearest of the xterm 256 colours", false, 11, EncodeAnsi256 },
+} };
+// clang-format on
+
+// The output at whole, or in pieces of about this size when written to a sink.
+constexpr qsizetype kSinkChunk = 256 * 1024;
+
+QByteArray Write(const TOutputDescription &description, TOutputFormat format, const OutputSink *sink)
+{
+    const TFormatRow &row = FormatRow(format);
+    const qsizetype wrappers = WrapperBound(description, 0);
+    const qsizetype whole = WrapperBound(description, 0) + 3 * description.Text.size()
+        + row.BytesPerCharacter * static_cast<qsizetype>(description.Sequence.size());
+    TWriter writer(sink ? std::min(whole, wrappers + kSinkChunk) : whole, sink);
+    char *end = row.Encode(description, writer, writer.Begin());
+    return writer.Finish(end);
+}
+
+} // namespace
+
+std::span<const TFormatRow> OutputFormats()
+{
+    return kFormats;
+}
+
+const TFormatRow &FormatRow(TOutputFormat format)
+{
+    for (const TFormatRow &row : kFormats)
+        if (row.Format == format)
+            return row;
+    return kFormats[0];
+}
+
+const TFormatRow *FindOutputFormat(std::string_view name)
+{
+    for (const TFormatRow &row : kFormats)
+        if (row.Name == name)
+            return &row;
+    return nullptr;
+}
+
+std::string OutputFormatNames()
+{
+    std::string names;
+    for (const TFormatRow &row : kFormats) {
+        if (!names.empty())
+            names += ", ";
+        names += row.Name;
+    }
+    return names;
+}
+
+QByteArray BuildOutput(const TOutputDescription &description, TOutputFormat format)
+{
+    return Write(description, format, nullptr);
+}
+
+void WriteOutput(const TOutputDescription &description, TOutputFormat format, const OutputSink &sink)
+{
+    Write(description, format, &sink);
+}
+
+TOutputLength MeasureText(QByteArrayView utf8)
+{
+    TOutputLength length;
+    length.Bytes = utf8.size();
+    for (const char byte : utf8)
+        length.CodePoints += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return length;
+}
+
+TOutputLength MeasureOutput(const TOutputDescription &description, TOutputFormat format)
+{
+    TOutputLength total;
+    WriteOutput(description, format, [&total](QByteArrayView piece) {
+        const TOutputLength part = MeasureText(piece);
+        total.Bytes += part.Bytes;
+        total.CodePoints += part.CodePoints;
+    });
+    return total;
+}
