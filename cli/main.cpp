@@ -1,10 +1,11 @@
-// lumiweft-export: the HTML of the "Copy to clipboard" command, on standard output.
+// lumiweft-export: the output of the "Copy to clipboard" command, on standard output.
 //
 // The same fragment (or, with --document, the same HTML clipboard document) that the program
-// puts on the clipboard, for the same text, colours, blend type, font and options.
+// puts on the clipboard, for the same text, colours, blend type, font, output format and options.
 
 #include "export/characters.h"
 #include "export/clipboard_document.h"
+#include "export/formats.h"
 #include "export/html_fragment.h"
 #include "gradient/perception.h"
 
@@ -35,10 +36,12 @@ constexpr std::string_view kUsage
     = "Usage: lumiweft-export [--text TEXT] [--color1 C] [--color2 C] [--color3 C] [--color4 C]\n"
       "                       [--blend N] [--font-name NAME] [--font-size N] [--bold] [--italic]\n"
       "                       [--include-font] [--use-tag] [--document] [--space S]\n"
-      "                       [--background C] [--min-contrast R] [--help] [--version]\n"
+      "                       [--background C] [--min-contrast R] [--format NAME] [--merge]\n"
+      "                       [--budget N] [--help] [--version]\n"
       "\n"
-      "Gives every character of the text its own colour and writes the HTML to standard output,\n"
-      "exactly as Lumiweft's \"Copy to clipboard\" command makes it: one FONT element per character.\n"
+      "Gives every character of the text its own colour and writes it to standard output in the\n"
+      "chosen format, exactly as Lumiweft's \"Copy to clipboard\" command makes it: by default\n"
+      "one FONT element per character.\n"
       "\n"
       "  --text TEXT       the text; without it, standard input is read whole and one final\n"
       "                    line break (LF or CR LF) is dropped. It must be UTF-8.\n"
@@ -54,7 +57,7 @@ constexpr std::string_view kUsage
       "  --include-font    wrap the elements in a FONT element with the face, size and style.\n"
       "  --use-tag         wrap everything in a LUMIWEFT tag that records the text and colours.\n"
       "  --document        write the HTML clipboard document (\"HTML Format\") that wraps the\n"
-      "                    fragment, instead of the fragment alone.\n"
+      "                    fragment, instead of the fragment alone (HTML formats only).\n"
       "  --space S         the space each step of a run is blended in: srgb (the default, the\n"
       "                    program's own arithmetic) or oklab (perceptual, as \"Blend in OKLab\").\n"
       "  --background C    the background colour the text will stand on, for --min-contrast.\n"
@@ -64,6 +67,11 @@ constexpr std::string_view kUsage
       "                    large text). Each run of characters below R is reported on standard\n"
       "                    error, with its positions and its lowest ratio, and the exit status is 3.\n"
       "                    The output is written all the same.\n"
+      "  --format NAME     the output format (see Formats below). Default: font.\n"
+      "  --merge           neighbouring characters of the same colour share one element or code;\n"
+      "                    a space takes the colour of the characters before it.\n"
+      "  --budget N        write nothing and fail (exit 3) when the output would be longer than N\n"
+      "                    characters (code points).\n"
       "  --help            show this help.\n"
       "  --version         show the version.\n"
       "\n"
@@ -72,7 +80,23 @@ constexpr std::string_view kUsage
       "\n"
       "Exit status: 0 on success; 1 when standard input or output fails; 2 for a bad option or\n"
       "value, or for text that is not valid UTF-8 (then nothing is written to standard output);\n"
-      "3 when --min-contrast finds characters below the ratio.\n";
+      "3 when --min-contrast finds characters below the ratio, or when the output is longer than\n"
+      "--budget (then nothing is written to standard output).\n";
+
+// The Formats section of the help, from the table of formats.
+std::string FormatsHelp()
+{
+    std::string help = "\nFormats (the font option applies to all; the tag option to the HTML ones):\n";
+    for (const TFormatRow &row : OutputFormats()) {
+        std::string name(row.Name);
+        name.resize(std::max<std::size_t>(name.size() + 1, 14), ' ');
+        help += "  " + name + std::string(row.Summary) + (row.Html ? " (HTML)" : "") + "\n";
+    }
+    help += "A css gradient runs Color 1 -> Color 3 (three-color: through Color 2); one gradient cannot\n"
+            "alternate, so the alternating blend types show the run of their odd positions. ansi256\n"
+            "takes the palette colour at the least squared distance in red, green and blue.\n";
+    return help;
+}
 
 struct Options {
     std::optional<std::string_view> Text;
@@ -88,6 +112,9 @@ struct Options {
     TBlendSpace Space = TBlendSpace::Srgb;
     TColor Background = 0;
     std::optional<double> MinContrast;
+    const TFormatRow *Format = &OutputFormats().front();
+    bool Merge = false;
+    std::optional<std::int64_t> Budget;
 };
 
 // A complaint about the command line or the input: one line on stderr, exit 2.
@@ -175,6 +202,24 @@ double ParseRatio(std::string_view value)
     return ratio;
 }
 
+const TFormatRow *ParseFormat(std::string_view value)
+{
+    if (const TFormatRow *row = FindOutputFormat(value))
+        return row;
+    throw UsageError { "--format: unknown format " + Quoted(value) + " (known: " + OutputFormatNames()
+        + ")" };
+}
+
+std::int64_t ParseBudget(std::string_view value)
+{
+    std::int64_t budget = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), budget);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || budget < 0)
+        throw UsageError { "--budget: invalid length " + Quoted(value)
+            + " (expected a number of characters, 0 or more)" };
+    return budget;
+}
+
 int ParseFontSize(std::string_view value)
 {
     if (const auto number = ParseInt32(value))
@@ -249,12 +294,21 @@ Outcome ParseArguments(int argc, char **argv, Options &options)
             options.Background = ParseColor(arg, value());
         } else if (arg == "--min-contrast") {
             options.MinContrast = ParseRatio(value());
+        } else if (arg == "--format") {
+            options.Format = ParseFormat(value());
+        } else if (arg == "--merge") {
+            flag(options.Merge);
+        } else if (arg == "--budget") {
+            options.Budget = ParseBudget(value());
         } else if (arg.starts_with("-")) {
             throw UsageError { "unknown option " + Quoted(arg) + " (see --help)" };
         } else {
             throw UsageError { "unexpected argument " + Quoted(arg) + " (the text goes after --text)" };
         }
     }
+    if (options.Document && !options.Format->Html)
+        throw UsageError { "--document: the clipboard document holds HTML, and "
+            + Quoted(options.Format->Name) + " is not an HTML format" };
     return Outcome::Run;
 }
 
@@ -322,6 +376,54 @@ bool CheckMinimumContrast(const Options &options, const QString &text)
     return report.Runs.empty();
 }
 
+// Writes the output and gives the exit status: 0, 1 when standard output fails, 3 (and nothing
+// written) when the output is longer than the budget.
+int Export(const Options &options)
+{
+    constexpr int kOverBudget = 3;
+    TOutputOptions output;
+    std::copy(std::begin(options.Colors), std::end(options.Colors), output.Colors);
+    output.Blend = options.Blend;
+    output.Space = options.Space;
+    output.FontName = FromUtf8(options.FontName);
+    output.FontSize = options.FontSize;
+    output.Bold = options.Bold;
+    output.Italic = options.Italic;
+    output.IncludeFont = options.IncludeFont;
+    output.UseTag = options.UseTag;
+    output.Merge = options.Merge;
+    bool written = true;
+    const TOutputDescription description = DescribeOutput(FromUtf8(*options.Text), output);
+    const auto overBudget = [&](const TOutputLength &length) {
+        if (!options.Budget || length.CodePoints <= *options.Budget)
+            return false;
+        Complain("the output is " + std::to_string(length.CodePoints)
+            + " characters long, over the budget of " + std::to_string(*options.Budget));
+        return true;
+    };
+    if (options.Document) {
+        const QByteArray document = BuildClipboardDocument(BuildOutput(description, options.Format->Format));
+        if (overBudget(MeasureText(document)))
+            return kOverBudget;
+        written = WriteAll(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
+    } else {
+        // Measured first when there is a budget, then written as it is built: a long output is
+        // never held whole.
+        if (options.Budget && overBudget(MeasureOutput(description, options.Format->Format)))
+            return kOverBudget;
+        WriteOutput(description, options.Format->Format, [&written](QByteArrayView piece) {
+            const auto bytes = static_cast<std::size_t>(piece.size());
+            written = written && std::fwrite(piece.data(), 1, bytes, stdout) == bytes;
+        });
+        written = written && std::fflush(stdout) == 0;
+    }
+    if (!written) {
+        Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -331,7 +433,7 @@ int main(int argc, char **argv)
     try {
         switch (ParseArguments(argc, argv, options)) {
         case Outcome::Help:
-            return WriteAll(kUsage) ? 0 : 1;
+            return WriteAll(std::string(kUsage) + FormatsHelp()) ? 0 : 1;
         case Outcome::Version:
             return WriteAll(std::string(kProgram) + " " + LUMIWEFT_VERSION + "\n") ? 0 : 1;
         case Outcome::Run:
@@ -353,32 +455,9 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const QString text = FromUtf8(*options.Text);
-    const QString fontName = FromUtf8(options.FontName);
-    bool written = true;
-    if (options.Document) {
-        const QByteArray fragment = BuildHtmlFragment(text, options.Colors[0], options.Colors[1],
-            options.Colors[2], options.Colors[3], options.Blend, fontName, options.FontSize, options.Bold,
-            options.Italic, options.IncludeFont, options.UseTag, options.Space);
-        const QByteArray document = BuildClipboardDocument(fragment);
-        written = WriteAll(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));
-    } else {
-        // Written as it is built: a long fragment is never held whole.
-        WriteHtmlFragment(
-            text, options.Colors[0], options.Colors[1], options.Colors[2], options.Colors[3], options.Blend,
-            fontName, options.FontSize, options.Bold, options.Italic, options.IncludeFont, options.UseTag,
-            [&written](QByteArrayView piece) {
-                const auto bytes = static_cast<std::size_t>(piece.size());
-                written = written && std::fwrite(piece.data(), 1, bytes, stdout) == bytes;
-            },
-            options.Space);
-        written = written && std::fflush(stdout) == 0;
-    }
-    if (!written) {
-        Complain(std::string("cannot write standard output: ") + std::strerror(errno));
-        return 1;
-    }
-    if (options.MinContrast && !CheckMinimumContrast(options, text))
+    if (const int status = Export(options); status != 0)
+        return status;
+    if (options.MinContrast && !CheckMinimumContrast(options, FromUtf8(*options.Text)))
         return 3;
     return 0;
 }

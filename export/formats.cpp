@@ -13,7 +13,7 @@ namespace {
 // clang-format off
 constexpr std::array<TFormatRow, 11> kFormats { {
     { TOutputFormat::Font, "font", "&FONT Elements (HTML)",
-      "one FONT element per character, as always (the default)", true, 29, EncodeFont },
+      "one FONT element per character (the default)", true, 29, EncodeFont },
     { TOutputFormat::Span, "span", "&Span Elements (HTML)",
       "one <span style=\"color:#RRGGBB\"> per character", true, 33, EncodeSpan },
     { TOutputFormat::Accessible, "accessible", "&Accessible Spans (HTML)",
