@@ -1,5 +1,6 @@
 // lumiweft-export as a whole process: arguments and standard input in, the exact bytes out.
 #include "export/clipboard_document.h"
+#include "export/formats.h"
 #include "export/html_fragment.h"
 
 #include <QProcess>
@@ -235,6 +236,98 @@ private slots:
         const Run run = ExportVia(u"exec \"$0\" --text Hi >/dev/full"_s);
         QCOMPARE(run.ExitCode, 1);
         QVERIFY2(run.Err.contains("cannot write standard output"), run.Err.constData());
+    }
+
+    // Every format through the tool is the library's output for the same description, merged or
+    // not, with the font wrapper and the record.
+    void formats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("merge");
+        for (const TFormatRow &row : OutputFormats()) {
+            const QString name = QString::fromLatin1(row.Name);
+            QTest::addRow("%s", row.Name.data()) << name << false;
+            QTest::addRow("%s merged", row.Name.data()) << name << true;
+        }
+    }
+    void formats()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, merge);
+        const QString text = u"Lumi  weft <&> \u00a7[b]\"\\ e\u0301👍🏽"_s;
+        TOutputOptions options;
+        options.Blend = btThreeColor;
+        options.IncludeFont = options.UseTag = options.Bold = options.Italic = true;
+        options.FontName = u"Liberation Sans"_s;
+        options.Merge = merge;
+        QStringList arguments { u"--text"_s, text, u"--format"_s, format, u"--blend=three-color"_s,
+            u"--include-font"_s, u"--use-tag"_s, u"--bold"_s, u"--italic"_s, u"--font-name"_s,
+            u"Liberation Sans"_s };
+        if (merge)
+            arguments << u"--merge"_s;
+        const Run run = Export(arguments);
+        QCOMPARE(run.Err, QByteArray());
+        QCOMPARE(run.ExitCode, 0);
+        const TFormatRow *row = FindOutputFormat(format.toStdString());
+        QVERIFY(row);
+        QCOMPARE(run.Out, BuildOutput(DescribeOutput(text, options), row->Format));
+    }
+
+    void formatsNamedInHelpAndErrors()
+    {
+        const Run help = Export({ u"--help"_s });
+        const Run unknown = Export({ u"--text"_s, u"Hi"_s, u"--format"_s, u"html"_s });
+        QCOMPARE(unknown.ExitCode, 2);
+        QCOMPARE(unknown.Out, QByteArray());
+        QCOMPARE(unknown.Err.count('\n'), 1);
+        QVERIFY2(unknown.Err.contains("unknown format 'html'"), unknown.Err.constData());
+        for (const TFormatRow &row : OutputFormats()) {
+            const QByteArray name(row.Name.data(), static_cast<qsizetype>(row.Name.size()));
+            QVERIFY2(help.Out.contains("\n  " + name + ' '), name.constData());
+            QVERIFY2(unknown.Err.contains(name), name.constData());
+        }
+        const Run document = Export({ u"--text"_s, u"Hi"_s, u"--format"_s, u"bbcode"_s, u"--document"_s });
+        QCOMPARE(document.ExitCode, 2);
+        QVERIFY2(document.Err.contains("not an HTML format"), document.Err.constData());
+        const Run spanDocument = Export({ u"--text"_s, u"Hi"_s, u"--format"_s, u"span"_s, u"--document"_s });
+        QCOMPARE(spanDocument.ExitCode, 0);
+        QCOMPARE(spanDocument.Out,
+            BuildClipboardDocument(BuildOutput(DescribeOutput(u"Hi"_s, {}), TOutputFormat::Span)));
+    }
+
+    // The budget counts characters (code points), not bytes; over it, nothing is written.
+    void budget_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        // "é漢" as mc-ampersand: two codes of 8 and two characters, 18 code points, 21 bytes.
+        const QStringList text { u"--text"_s, u"é漢"_s, u"--format"_s, u"mc-ampersand"_s };
+        QTest::newRow("exactly the length") << text + QStringList { u"--budget"_s, u"18"_s } << 0;
+        QTest::newRow("one short") << text + QStringList { u"--budget=17"_s } << 3;
+        QTest::newRow("zero") << text + QStringList { u"--budget"_s, u"0"_s } << 3;
+        QTest::newRow("merging fits it") << QStringList { u"--text"_s, u"aaaa"_s, u"--color3=#00FF00"_s,
+            u"--format=minimessage"_s, u"--merge"_s, u"--budget=13"_s }
+                                         << 0;
+        QTest::newRow("the document counts whole")
+            << QStringList { u"--text"_s, u"Hi"_s, u"--document"_s, u"--budget"_s, u"250"_s } << 3;
+        QTest::newRow("not a number") << text + QStringList { u"--budget"_s, u"many"_s } << 2;
+        QTest::newRow("negative") << text + QStringList { u"--budget"_s, u"-1"_s } << 2;
+    }
+    void budget()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        const Run run = Export(arguments);
+        QCOMPARE(run.ExitCode, exitCode);
+        if (exitCode == 0) {
+            QCOMPARE(run.Err, QByteArray());
+            QVERIFY(!run.Out.isEmpty());
+            return;
+        }
+        QCOMPARE(run.Out, QByteArray());
+        QCOMPARE(run.Err.count('\n'), 1);
+        QVERIFY(run.Err.startsWith("lumiweft-export: "));
+        QVERIFY2(run.Err.contains(exitCode == 3 ? "budget" : "--budget: invalid"), run.Err.constData());
     }
 };
 
