@@ -112,8 +112,52 @@ void TfmMain::MarkLowContrast1Click()
     edMainChange();
 }
 
+namespace {
+QString BlendTypeName(TBlendType type)
+{
+    static const QString names[] = { QStringLiteral("two colors, Color 1 to Color 3"),
+        QStringLiteral("fan out, Color 1 to Color 3 and Color 4"),
+        QStringLiteral("interleaved, Color 1 to Color 3 and Color 2 to Color 4"),
+        QStringLiteral("fan in, Color 1 and Color 2 to Color 3"),
+        QStringLiteral("three colors, Color 1 to Color 2 to Color 3") };
+    if (type >= btTwoColor && type <= btThreeColor)
+        return names[type];
+    return QStringLiteral("unknown (%1), coloured as interleaved").arg(type);
+}
+} // namespace
+
 void TfmMain::CreateAccess()
 {
+    InstallControlAccessibility();
+    // Names and descriptions as assistive technology reads them; the hints stay the tooltips.
+    const auto describe = [](QWidget *control, const QString &name, const QString &description) {
+        control->setAccessibleName(name);
+        control->setAccessibleDescription(description);
+    };
+    describe(edMain, QStringLiteral("Text"), QStringLiteral("Type your text here"));
+    describe(ToolbarButton971, QStringLiteral("Copy to Clipboard"),
+        QStringLiteral("Puts the coloured text on the clipboard as HTML (Ctrl+C)"));
+    describe(ComboBox1, QStringLiteral("Scheme"), QStringLiteral("Select a saved scheme"));
+    describe(ToolbarButton972, QStringLiteral("Add to schemes"),
+        QStringLiteral("Keeps the colours and blend type under the name typed in the text box"));
+    describe(ToolbarButton973, QStringLiteral("Remove from schemes"),
+        QStringLiteral("Removes the selected scheme"));
+    describe(ToolbarButton974, QStringLiteral("Save settings"),
+        QStringLiteral("Stores the settings and the schemes"));
+    describe(ToolbarButton975, QStringLiteral("Exit"), QStringLiteral("Closes Lumiweft (Ctrl+X)"));
+    for (TShape *swatch : { Shape1, Shape2, Shape3, Shape4 })
+        swatch->setAccessibleDescription(QStringLiteral("Space or Enter chooses the colour"));
+    PaintBox1->setFocusPolicy(Qt::TabFocus);
+    PaintBox1->setAccessibleDescription(
+        QStringLiteral("Space or Enter steps to the next blend type, Shift+Space to the previous one"));
+
+    // The design's order (the text box, then the scheme list), then the other controls of the
+    // "Settings" toolbar and those of the "Color" toolbar, left to right.
+    QWidget *order[] = { edMain, ComboBox1, ToolbarButton971, ToolbarButton972, ToolbarButton973,
+        ToolbarButton974, ToolbarButton975, Shape1, Shape2, Shape3, Shape4, PaintBox1 };
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k)
+        setTabOrder(order[k], order[k + 1]);
+
     lbContrast = new QLabel(Toolbar972);
     lbContrast->setObjectName(QStringLiteral("lbContrast"));
     lbContrast->setToolTip(QStringLiteral(
@@ -152,5 +196,7 @@ void TfmMain::UpdateAccess()
         = { { Shape1, FColor1 }, { Shape2, FColor2 }, { Shape3, FColor3 }, { Shape4, FColor4 } };
     for (const auto &[swatch, color] : swatches)
         if (swatch)
-            swatch->setAccessibleName(swatch->toolTip() + QStringLiteral(" ") + HexText(color));
+            swatch->setAccessibleName(swatch->toolTip() + QStringLiteral(", ") + HexText(color));
+    if (PaintBox1)
+        PaintBox1->setAccessibleName(QStringLiteral("Blend type: ") + BlendTypeName(FBlendType));
 }

@@ -1,6 +1,9 @@
 #include "app/widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -11,6 +14,65 @@ namespace {
 QColor ToQColor(TColor color)
 {
     return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+// A dotted ring one pixel inside the widget's edge, in black or white, whichever stands out more
+// from the colour beneath.
+void PaintFocusRing(QWidget *widget, QPainter &painter, TColor beneath, int inset)
+{
+    const int luminance = 299 * RedOf(beneath) + 587 * GreenOf(beneath) + 114 * BlueOf(beneath);
+    QPen pen(luminance > 128'000 ? Qt::black : Qt::white, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(widget->rect().adjusted(inset, inset, -1 - inset, -1 - inset));
+}
+
+// The swatches and the blend-type picture as assistive technology sees them: buttons that can be
+// pressed. The press is queued, so that a screen reader's request returns before the colour
+// dialog opens.
+class TPressableAccessible : public QAccessibleWidget {
+public:
+    explicit TPressableAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Button)
+    { }
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        QWidget *target = widget();
+        QMetaObject::invokeMethod(
+            target,
+            [target] {
+                if (auto *shape = qobject_cast<TShape *>(target))
+                    emit shape->MouseDown(Qt::LeftButton);
+                else if (auto *box = qobject_cast<TPaintBox *>(target))
+                    emit box->MouseDown(Qt::LeftButton);
+            },
+            Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == pressAction())
+            return { QStringLiteral("Space"), QStringLiteral("Return") };
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface *PressableFactory(const QString &className, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("TShape")
+        || (className == QLatin1String("TPaintBox") && widget->focusPolicy() != Qt::NoFocus))
+        return new TPressableAccessible(widget);
+    return nullptr;
 }
 
 // The bottom edge of the menu bar in the window, 0 without one.
@@ -132,7 +194,8 @@ TToolbarButton97::TToolbarButton97(const QIcon &glyph, int width, int height, QW
     : QToolButton(parent)
 {
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and pressed by Space; a click leaves the focus in the text box.
+    setFocusPolicy(Qt::TabFocus);
     setIcon(glyph);
     setIconSize(QSize(20, 20));
     setFixedSize(width, height);
@@ -157,10 +220,36 @@ void TToolbarSep97::paintEvent(QPaintEvent *)
     painter.drawLine(x + 1, 1, x + 1, height() - 2);
 }
 
+Qt::MouseButton ButtonOfKey(const QKeyEvent &event)
+{
+    if (event.isAutoRepeat())
+        return Qt::NoButton;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool press
+        = event.key() == Qt::Key_Space || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (!press)
+        return Qt::NoButton;
+    if (modifiers == Qt::NoModifier)
+        return Qt::LeftButton;
+    if (modifiers == Qt::ShiftModifier)
+        return Qt::RightButton;
+    return Qt::NoButton;
+}
+
+void InstallControlAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(PressableFactory);
+}
+
 TShape::TShape(QWidget *parent)
     : QWidget(parent)
 {
     setFixedSize(22, 22);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TShape::SetBrushColor(TColor color)
@@ -175,12 +264,25 @@ void TShape::paintEvent(QPaintEvent *)
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(ToQColor(FBrushColor));
     painter.drawRect(0, 0, width() - 1, height() - 1);
+    if (hasFocus())
+        PaintFocusRing(this, painter, FBrushColor, 2);
 }
 
 void TShape::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     emit MouseDown(event->button());
+}
+
+void TShape::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::MouseButton button = ButtonOfKey(*event);
+    if (button == Qt::NoButton) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit MouseDown(button);
 }
 
 TPaintBox::TPaintBox(QWidget *parent)
@@ -192,12 +294,28 @@ void TPaintBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (OnPaint)
         OnPaint(painter);
+    if (hasFocus()) {
+        painter.setClipping(false);
+        const QColor beneath = palette().window().color();
+        PaintFocusRing(this, painter, MakeColor(beneath.red(), beneath.green(), beneath.blue()), 0);
+    }
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     emit MouseDown(event->button());
+}
+
+void TPaintBox::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::MouseButton button = focusPolicy() == Qt::NoFocus ? Qt::NoButton : ButtonOfKey(*event);
+    if (button == Qt::NoButton) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit MouseDown(button);
 }
 
 TPreviewArea::TPreviewArea(QWidget *parent)

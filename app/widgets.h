@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QMainWindow;
 
 // A toolbar area of the main window. Height() is what the area takes now, read off the geometry
@@ -81,7 +82,17 @@ private:
     bool FBlank;
 };
 
-// A rectangle with a black 1-pixel outline, filled with its brush colour.
+// Keyboard use of the swatches and the blend-type picture: Space, Enter and Return press them as
+// the left mouse button does, Shift+Space (or Shift+Enter) as the right button. Nothing for other
+// keys or for repeats of a held key.
+Qt::MouseButton ButtonOfKey(const QKeyEvent &event);
+
+// Gives the swatches and the blend-type picture the role of a button for assistive technology,
+// with a "Press" action that clicks them as the left mouse button does. Called once.
+void InstallControlAccessibility();
+
+// A rectangle with a black 1-pixel outline, filled with its brush colour. It takes the focus by
+// Tab (a click leaves the focus where it is) and shows it by a dotted ring inside the outline.
 class TShape : public QWidget {
     Q_OBJECT
 public:
@@ -94,12 +105,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TColor FBrushColor = 0xFFFFFF;
 };
 
-// A control that draws nothing of its own: OnPaint and OnMouseDown do.
+// A control that draws nothing of its own: OnPaint and OnMouseDown do. Given a focus policy, it
+// answers the keys of ButtonOfKey and shows the focus by a dotted ring around what OnPaint drew.
 class TPaintBox : public QWidget {
     Q_OBJECT
 public:
@@ -111,6 +124,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The central area of the main window, the band between the docks, where the preview shows:

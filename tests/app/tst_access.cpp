@@ -11,8 +11,11 @@
 #include "settings/regini.h"
 #include "shell_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +88,24 @@ void SetState(const QString &text, TColor c1, TColor c3, TColor background)
     fmMain->SetColor(background);
     fmMain->edMain->setText(text);
     fmMain->edMainChange();
+}
+
+// Answers the colour dialog with a colour and OK.
+auto AcceptColour(TColor colour)
+{
+    return [colour](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QColorDialog *>(modal)) {
+            dialog->setCurrentColor(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+            dialog->accept();
+        } else {
+            modal->close();
+        }
+    };
+}
+
+QAccessibleInterface *Accessible(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
 }
 
 } // namespace
@@ -265,6 +286,112 @@ private slots:
         QCOMPARE(ini.childKeys().size(), 20);
         fmMain->NormalVision1->trigger();
         QCOMPARE(PreviewOnScreen(), plain);
+    }
+
+    void tabVisitsEveryControlInOrder()
+    {
+        const QList<QWidget *> order { fmMain->ComboBox1, fmMain->ToolbarButton971, fmMain->ToolbarButton972,
+            fmMain->ToolbarButton973, fmMain->ToolbarButton974, fmMain->ToolbarButton975, fmMain->Shape1,
+            fmMain->Shape2, fmMain->Shape3, fmMain->Shape4, fmMain->PaintBox1, fmMain->edMain };
+        fmMain->edMain->setFocus();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fmMain->edMain));
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void swatchesAnswerTheKeyboard_data()
+    {
+        QTest::addColumn<int>("swatch");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Space on Color 1") << 1 << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Enter on Color 2") << 2 << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter on Color 3") << 3 << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Shift+Space on Color 4") << 4 << int(Qt::Key_Space) << int(Qt::ShiftModifier);
+    }
+    void swatchesAnswerTheKeyboard()
+    {
+        QFETCH(int, swatch);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TShape *shapes[] = { fmMain->Shape1, fmMain->Shape2, fmMain->Shape3, fmMain->Shape4 };
+        TColor *fields[] = { &fmMain->FColor1, &fmMain->FColor2, &fmMain->FColor3, &fmMain->FColor4 };
+        TShape *shape = shapes[swatch - 1];
+        const TColor chosen = MakeColor(17 * swatch, 200, 99);
+        shape->setFocus(Qt::TabFocusReason);
+        shell::TModalAnswer answer(AcceptColour(chosen));
+        QTest::keyClick(shape, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(answer.Answered());
+        QCOMPARE(answer.ClassName(), u"QColorDialog"_s);
+        QCOMPARE(*fields[swatch - 1], chosen);
+        // The swatch says its colour.
+        QAccessibleInterface *accessible = Accessible(shape);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name),
+            u"Color %1, #%2C863"_s.arg(swatch).arg(
+                QString::number(17 * swatch, 16).rightJustified(2, u'0').toUpper()));
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+        // Other keys do nothing.
+        shell::TModalAnswer none(AcceptColour(0));
+        QTest::keyClick(shape, Qt::Key_A);
+        QTest::keyClick(shape, Qt::Key_Space, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(!none.Answered());
+    }
+
+    void blendTypePictureAnswersTheKeyboard()
+    {
+        fmMain->FBlendType = btThreeColor;
+        fmMain->ComboBox1->setCurrentIndex(-1);
+        fmMain->PaintBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fmMain->PaintBox1, Qt::Key_Space);
+        QCOMPARE(fmMain->FBlendType, btTwoColor); // forward, wrapping
+        QCOMPARE(Accessible(fmMain->PaintBox1)->text(QAccessible::Name),
+            u"Blend type: two colors, Color 1 to Color 3"_s);
+        QTest::keyClick(fmMain->PaintBox1, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(fmMain->FBlendType, btThreeColor); // back
+        QTest::keyClick(fmMain->PaintBox1, Qt::Key_Return);
+        QTest::keyClick(fmMain->PaintBox1, Qt::Key_Return);
+        QCOMPARE(fmMain->FBlendType, btFanOut);
+        QCOMPARE(Accessible(fmMain->PaintBox1)->text(QAccessible::Name),
+            u"Blend type: fan out, Color 1 to Color 3 and Color 4"_s);
+        QCOMPARE(Accessible(fmMain->PaintBox1)->role(), QAccessible::Button);
+        // The screen reader's Press action steps forward too, once the request has returned.
+        QAccessibleActionInterface *actions = Accessible(fmMain->PaintBox1)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(fmMain->FBlendType, btFanOut);
+        QTRY_COMPARE(fmMain->FBlendType, btInterleaved);
+        // The focus shows as a ring around the picture.
+        const QImage focused = fmMain->PaintBox1->grab().toImage();
+        fmMain->edMain->setFocus();
+        QVERIFY(fmMain->PaintBox1->grab().toImage() != focused);
+    }
+
+    void everyControlHasANameAndADescription()
+    {
+        for (QToolBar *bar :
+            { static_cast<QToolBar *>(fmMain->Toolbar971), static_cast<QToolBar *>(fmMain->Toolbar972) })
+            for (QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (control->inherits("TToolbarSep97") || !control->isVisible()
+                    || control->objectName().isEmpty())
+                    continue;
+                QAccessibleInterface *accessible = Accessible(control);
+                QVERIFY(accessible);
+                QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+                QVERIFY2(
+                    !accessible->text(QAccessible::Description).isEmpty(), qPrintable(control->objectName()));
+                if (control != fmMain->lbContrast)
+                    QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(control->objectName()));
+            }
+        QCOMPARE(Accessible(fmMain->ToolbarButton974)->text(QAccessible::Name), u"Save settings"_s);
+        QCOMPARE(Accessible(fmMain->ToolbarButton974)->role(), QAccessible::Button);
+        QCOMPARE(Accessible(fmMain->lbContrast)->text(QAccessible::Name), u"Contrast"_s);
+        QCOMPARE(Accessible(fmMain->lbContrast)->text(QAccessible::Description), fmMain->lbContrast->text());
     }
 };
 
