@@ -69,6 +69,8 @@ QAccessibleInterface *PressableFactory(const QString &className, QObject *object
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
+    if (className == QLatin1String("TToolbarSep97"))
+        return new QAccessibleWidget(widget, QAccessible::Separator);
     if (className == QLatin1String("TShape")
         || (className == QLatin1String("TPaintBox") && widget->focusPolicy() != Qt::NoFocus))
         return new TPressableAccessible(widget);

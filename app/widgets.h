@@ -88,7 +88,8 @@ private:
 Qt::MouseButton ButtonOfKey(const QKeyEvent &event);
 
 // Gives the swatches and the blend-type picture the role of a button for assistive technology,
-// with a "Press" action that clicks them as the left mouse button does. Called once.
+// with a "Press" action that clicks them as the left mouse button does, and the separators the
+// role of a separator. Called once.
 void InstallControlAccessibility();
 
 // A rectangle with a black 1-pixel outline, filled with its brush colour. It takes the focus by
