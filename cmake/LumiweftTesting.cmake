@@ -1,10 +1,27 @@
-# lumiweft_add_test(<name> SOURCES <files...> LIBS <targets...> [X11] [TIMEOUT <s>])
+# lumiweft_add_test(<name> SOURCES <files...> LIBS <targets...> [X11] [DISK_HEAVY] [TIMEOUT <s>])
 #
 # One CTest entry per test executable. Every test runs with a private, empty XDG_CONFIG_HOME so
 # that no test can touch the real user's settings. Tests run headless on the offscreen platform,
 # except X11 tests, which run under their own Xvfb server with a window manager.
+#
+# TIMEOUT (default 300 s) is what the test may take in a normal build; the sanitizer build, which
+# runs everything several times slower, multiplies it by LUMIWEFT_TEST_TIMEOUT_SCALE.
+#
+# DISK_HEAVY marks a test that loads the disk hard (large fsync'ing writes). It never runs beside
+# a real-window test, whose program saves its settings with fsync on exit and must show, move and
+# close within its waits: it takes the resource lock of every X11 test registered before it, so
+# X11 tests must be registered first (tests/CMakeLists.txt adds the folders in that order).
+if(LUMIWEFT_SANITIZE)
+    set(LUMIWEFT_TEST_TIMEOUT_SCALE 3)
+else()
+    set(LUMIWEFT_TEST_TIMEOUT_SCALE 1)
+endif()
+
 function(lumiweft_add_test name)
-    cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "X11;DISK_HEAVY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(T_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "lumiweft_add_test(${name}): unknown arguments ${T_UNPARSED_ARGUMENTS}")
+    endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test lumiweft_warnings)
     set(config_home "${CMAKE_CURRENT_BINARY_DIR}/xdg-${name}")
@@ -19,8 +36,25 @@ function(lumiweft_add_test name)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
+    math(EXPR timeout "${T_TIMEOUT} * ${LUMIWEFT_TEST_TIMEOUT_SCALE}")
     set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${T_TIMEOUT}
+        TIMEOUT ${timeout}
         ENVIRONMENT "${platform};XDG_CONFIG_HOME=${config_home};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LUMIWEFT_BUILD_DIR=${PROJECT_BINARY_DIR}")
     set_property(TEST ${name} APPEND PROPERTY LABELS $<IF:$<BOOL:${T_X11}>,x11,headless>)
+
+    get_property(disk_heavy GLOBAL PROPERTY LUMIWEFT_DISK_HEAVY_TESTS)
+    if(T_X11)
+        if(disk_heavy)
+            message(FATAL_ERROR "lumiweft_add_test(${name}): a real-window test must be registered "
+                "before the disk-heavy tests (${disk_heavy}), which lock out every one known then")
+        endif()
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK "desktop:${name}")
+        set_property(GLOBAL APPEND PROPERTY LUMIWEFT_X11_TESTS ${name})
+    endif()
+    if(T_DISK_HEAVY)
+        get_property(x11_tests GLOBAL PROPERTY LUMIWEFT_X11_TESTS)
+        list(TRANSFORM x11_tests PREPEND "desktop:")
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${x11_tests})
+        set_property(GLOBAL APPEND PROPERTY LUMIWEFT_DISK_HEAVY_TESTS ${name})
+    endif()
 endfunction()

@@ -2,6 +2,7 @@
 // it opens titled "Lumiweft" at its design place and size, the window manager cannot shrink it
 // below the minimum, every way of closing it passes through the close handler (which saves
 // when "Save Settings on Exit" is on), and a saved placement comes back exactly.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -29,14 +30,25 @@ QByteArray Run(const QString &tool, const QStringList &arguments)
     return process.readAllStandardOutput();
 }
 
+// The machine is shared and a sanitized program is several times slower: waits for the program
+// itself (start, close, exit) are this much longer there.
+#ifdef LUMIWEFT_SANITIZED
+constexpr int Slowdown = 3;
+#else
+constexpr int Slowdown = 1;
+#endif
+
+// Polls condition until it holds or timeoutMs have passed on the clock (however long each
+// check takes), serving events meanwhile; true when it held.
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
-        if (condition())
-            return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
         QTest::qWait(50);
     }
-    return condition();
+    return true;
 }
 
 int Field(const QByteArray &text, const char *label)
@@ -54,7 +66,9 @@ public:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         FProcess.setProcessEnvironment(environment);
-        FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // stderr is kept for the messages of a failed check; reading it as the program runs (the
+        // waits serve events) keeps a long report from blocking the program on a full pipe.
+        FProcess.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         FProcess.start(Program(), {});
     }
     ~TProgram()
@@ -113,15 +127,73 @@ public:
 
     void Xdotool(QStringList arguments) const { Run(QStringLiteral("xdotool"), arguments); }
 
-    bool Ended(int timeoutMs = 10000)
+    // Once the window shows at frame, framed, and holds the input focus: a key sent before the
+    // window manager has made it active would close nothing, and one sent while the window
+    // still moves into place might go elsewhere. Empty when ready, otherwise what is missing.
+    QString WaitUntilReady(const QRect &frame)
     {
-        return FProcess.waitForFinished(timeoutMs) && FProcess.exitStatus() == QProcess::NormalExit
-            && FProcess.exitCode() == 0;
+        if (Window().isEmpty())
+            return Failure(QStringLiteral("no framed main window titled \"Lumiweft\" was shown"));
+        if (!WaitUntil([&] { return Frame() == frame; }, 5000 * Slowdown))
+            return Failure(QStringLiteral("the window did not settle at its frame %1, it is at %2")
+                               .arg(Describe(frame), Describe(Frame())));
+        Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), FWindow });
+        const bool focused = WaitUntil([&] {
+            return Run(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") }).trimmed()
+                == FWindow.toLatin1()
+                && Run(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }).trimmed()
+                == FWindow.toLatin1();
+        });
+        if (!focused)
+            return Failure(QStringLiteral("the window manager did not make the window active"));
+        return {};
+    }
+
+    // After a way of closing: the window goes away (the close reached the program, which
+    // accepted it), then the program ends, by itself and with status 0. Empty when it did,
+    // otherwise which of the three went wrong, with what the program printed on stderr.
+    QString WaitUntilClosedAndEnded(const QString &way)
+    {
+        if (!WaitUntil(
+                [&] { return FProcess.state() == QProcess::NotRunning || !Viewable(); }, 10000 * Slowdown))
+            return Failure(
+                QStringLiteral("the window is still open %1 s after %2: the close never reached it")
+                    .arg(10 * Slowdown)
+                    .arg(way));
+        if (!WaitUntil([&] { return FProcess.state() == QProcess::NotRunning; }, 20000 * Slowdown))
+            return Failure(QStringLiteral("the window closed after %1, but the program still runs %2 s later")
+                               .arg(way)
+                               .arg(20 * Slowdown));
+        if (FProcess.exitStatus() != QProcess::NormalExit)
+            return Failure(QStringLiteral("the program crashed after %1").arg(way));
+        if (FProcess.exitCode() != 0)
+            return Failure(QStringLiteral("the program ended with status %1 after %2")
+                               .arg(FProcess.exitCode())
+                               .arg(way));
+        return {};
     }
 
 private:
+    bool Viewable() const
+    {
+        return Run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), FWindow }).contains("IsViewable");
+    }
+    static QString Describe(const QRect &r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    QString Failure(const QString &what)
+    {
+        QTest::qWait(0);
+        FStderr += FProcess.readAllStandardError();
+        return FStderr.isEmpty()
+            ? what
+            : what + QStringLiteral("; the program printed:\n") + QString::fromLocal8Bit(FStderr);
+    }
+
     QProcess FProcess;
     QString FWindow;
+    QByteArray FStderr;
 };
 
 QString IniPath(const QTemporaryDir &home)
@@ -216,17 +288,10 @@ void TestWindowX11::everyWayOfClosingReachesTheCloseHandler()
     QTemporaryDir home;
     WriteIni(home, "[SETTINGS]\nSAVEONEXIT=1\nTEXT=closing\n");
     TProgram program(home.path());
-    const QString window = program.Window();
-    QVERIFY(!window.isEmpty());
+    const QString ready = program.WaitUntilReady(QRect(206, 213, 512, 152));
+    QVERIFY2(ready.isEmpty(), qPrintable(ready));
     QVERIFY(Stored(home, "WIDTH").isEmpty());
 
-    program.Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
-    // The window manager closes the active window: a key sent before it has taken the focus
-    // would close nothing.
-    QVERIFY(WaitUntil([&] {
-        return Run(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") }).trimmed()
-            == window.toLatin1();
-    }));
     if (way == QLatin1String("close box")) {
         // The close button sits at the right end of the title bar.
         const QRect frame = program.Frame();
@@ -237,7 +302,8 @@ void TestWindowX11::everyWayOfClosingReachesTheCloseHandler()
     } else {
         program.Xdotool({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), way });
     }
-    QVERIFY(program.Ended());
+    const QString closed = program.WaitUntilClosedAndEnded(way);
+    QVERIFY2(closed.isEmpty(), qPrintable(closed));
     // The close handler saved, as "Save Settings on Exit" asks.
     QCOMPARE(Stored(home, "WIDTH"), QStringLiteral("512"));
     QCOMPARE(Stored(home, "TEXT"), QStringLiteral("closing"));
@@ -249,10 +315,8 @@ void TestWindowX11::savedPlacementComesBackExactly()
     WriteIni(home, "[SETTINGS]\nSAVEONEXIT=1\nLEFT=40\nTOP=60\nWIDTH=600\nHEIGHT=260\n");
     for (int start = 0; start < 2; ++start) {
         TProgram program(home.path());
-        const QString window = program.Window();
-        QVERIFY(!window.isEmpty());
-        QVERIFY(WaitUntil([&] { return program.Frame() == QRect(40, 60, 600, 260); }, 5000));
-        program.Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+        const QString ready = program.WaitUntilReady(QRect(40, 60, 600, 260));
+        QVERIFY2(ready.isEmpty(), qPrintable(ready));
         if (start == 1) {
             // Maximized and restored by a double click on the title bar: back where it was.
             const QRect frame = program.Frame();
@@ -270,7 +334,8 @@ void TestWindowX11::savedPlacementComesBackExactly()
         }
         program.Xdotool(
             { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+x") });
-        QVERIFY(program.Ended());
+        const QString closed = program.WaitUntilClosedAndEnded(QStringLiteral("ctrl+x"));
+        QVERIFY2(closed.isEmpty(), qPrintable(closed));
         QCOMPARE(Stored(home, "LEFT"), QStringLiteral("40"));
         QCOMPARE(Stored(home, "TOP"), QStringLiteral("60"));
         QCOMPARE(Stored(home, "WIDTH"), QStringLiteral("600"));
@@ -283,9 +348,8 @@ void TestWindowX11::aboutBoxOpensAtItsPlaceAndOnlyOkClosesIt()
     QTemporaryDir home;
     WriteIni(home, "[SETTINGS]\nLEFT=700\nTOP=600\n");
     TProgram program(home.path());
-    const QString window = program.Window();
-    QVERIFY(!window.isEmpty());
-    program.Xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+    const QString ready = program.WaitUntilReady(QRect(700, 600, 512, 152));
+    QVERIFY2(ready.isEmpty(), qPrintable(ready));
     program.Xdotool({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a") });
 
     QString about;
