@@ -15,14 +15,16 @@ namespace {
 // ICU takes a text's length as a 32-bit count; longer texts are fed to it in windows.
 constexpr qsizetype kIcuWindow = std::numeric_limits<std::int32_t>::max();
 
-bool IsPlainAscii(QStringView text)
+// Below U+0100 there is no mark, joiner, prepended or spacing mark, Hangul jamo or regional
+// indicator: between two such code units there is always a boundary, except inside CR LF.
+bool IsLatin1(QStringView text)
 {
     const char16_t *p = text.utf16();
     const char16_t *end = p + text.size();
     char16_t bits = 0;
     for (; p != end; ++p)
         bits |= *p;
-    return bits < 0x80;
+    return bits < 0x100;
 }
 
 bool InsidePair(const char16_t *units, qsizetype size, qsizetype at)
@@ -53,8 +55,7 @@ UBreakIterator *CharacterIterator()
 // The walks below call sink(b) for every boundary b after from, up to and including the text's
 // end, until sink returns false.
 
-// Between two ASCII characters there is always a boundary, except inside CR LF.
-template<class Sink> void WalkAscii(QStringView text, Sink &&sink)
+template<class Sink> void WalkLatin1(QStringView text, Sink &&sink)
 {
     const char16_t *units = text.utf16();
     for (qsizetype i = 1; i <= text.size(); ++i) {
@@ -132,7 +133,7 @@ std::vector<qsizetype> IcuBounds(QStringView text, qsizetype window)
 
 std::vector<qsizetype> CharacterBounds(QStringView text)
 {
-    if (IsPlainAscii(text)) {
+    if (IsLatin1(text)) {
         std::vector<qsizetype> bounds;
         bounds.reserve(static_cast<std::size_t>(text.size()) + 1);
         const char16_t *units = text.utf16();
@@ -149,7 +150,7 @@ std::vector<qsizetype> CharacterBounds(QStringView text)
 
 qsizetype CharacterCount(QStringView text)
 {
-    if (IsPlainAscii(text)) {
+    if (IsLatin1(text)) {
         qsizetype count = text.size();
         const char16_t *units = text.utf16();
         for (qsizetype i = 1; i < text.size(); ++i)
@@ -177,8 +178,8 @@ QStringView LeftCharacters(QStringView text, qsizetype limit)
         end = bound;
         return ++count < limit;
     };
-    if (IsPlainAscii(text))
-        WalkAscii(text, sink);
+    if (IsLatin1(text))
+        WalkLatin1(text, sink);
     else
         WalkIcu(text, kIcuWindow, sink);
     return text.first(end);

@@ -15,8 +15,8 @@
 
 // The start offsets (in UTF-16 code units) of every character of text, followed by text.size():
 // character k (0-based) is text.mid(bounds[k], bounds[k + 1] - bounds[k]). An empty text gives
-// the single offset 0. Plain ASCII takes a fast path (every code unit is a character, except
-// that CR LF is one). Texts of any length are accepted.
+// the single offset 0. Text below U+0100 (ASCII and Latin-1) takes a fast path: every code unit
+// is a character, except that CR LF is one. Texts of any length are accepted.
 std::vector<qsizetype> CharacterBounds(QStringView text);
 
 // The number of characters of text.

@@ -90,11 +90,11 @@ private slots:
         }
     }
 
-    // The ASCII shortcut gives exactly ICU's boundaries, CR LF included.
-    void asciiShortcutAgreesWithIcu()
+    // The shortcut for text below U+0100 gives exactly ICU's boundaries, CR LF included.
+    void latin1ShortcutAgreesWithIcu()
     {
-        for (char16_t a = 0; a < 0x80; ++a) {
-            for (char16_t b = 0; b < 0x80; ++b) {
+        for (char16_t a = 0; a < 0x100; ++a) {
+            for (char16_t b = 0; b < 0x100; ++b) {
                 const QString text = QString(QChar(a)) + QChar(b) + QChar(a);
                 if (CharacterBounds(text) != IcuBounds(text))
                     QFAIL(qPrintable(u"differs for %1"_s.arg(CodePoints(text))));
