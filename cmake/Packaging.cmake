@@ -1,6 +1,7 @@
 # A Debian package of the program: cpack -G DEB in the build tree gives lumiweft_<version>_<arch>.deb
 # with the program, its menu entry, its AppStream description and its icons. The package's
-# dependencies on the Qt 6 runtime libraries are worked out from the program itself.
+# dependencies on the libraries it links (the Qt 6 runtime, ICU) are worked out from the
+# program itself.
 set(CPACK_PACKAGE_NAME "lumiweft")
 set(CPACK_PACKAGE_VENDOR "Quillmere")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
