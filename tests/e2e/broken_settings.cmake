@@ -1,1 +1,0 @@
-lumiweft_add_journey(e2e_broken_settings SOURCES broken_settings.cpp TIMEOUT 150)

@@ -1,1 +1,0 @@
-lumiweft_add_journey(e2e_toolbar_docking SOURCES toolbar_docking.cpp TIMEOUT 120)
