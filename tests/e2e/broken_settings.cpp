@@ -1,11 +1,11 @@
 // A settings file the program cannot read: the program still starts, says so in its error box,
 // and the file as it was is kept aside, also after a save has written a new one.
-#include "tests/e2e/desktop.h"
+#include "tests/support/desktop.h"
 
 #include <QFile>
 #include <QTest>
 
-using namespace e2e;
+using namespace desktop;
 
 class BrokenSettings : public QObject {
     Q_OBJECT

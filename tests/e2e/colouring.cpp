@@ -1,11 +1,11 @@
 // Typing a text, stepping the blend type on its picture, picking a colour in the dialog and
 // copying: after every step the clipboard carries what lumiweft-export gives for the same
 // inputs, and its colours are the colours of the characters on screen, character for character.
-#include "tests/e2e/desktop.h"
+#include "tests/support/desktop.h"
 
 #include <QTest>
 
-using namespace e2e;
+using namespace desktop;
 
 class Colouring : public QObject {
     Q_OBJECT

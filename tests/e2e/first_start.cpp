@@ -1,11 +1,11 @@
 // First start with no settings at all: the welcome text in its gradient on black, the window at
 // its design place and size, and Ctrl+C giving what lumiweft-export gives for the same inputs.
-#include "tests/e2e/desktop.h"
+#include "tests/support/desktop.h"
 
 #include <QFile>
 #include <QTest>
 
-using namespace e2e;
+using namespace desktop;
 
 class FirstStart : public QObject {
     Q_OBJECT

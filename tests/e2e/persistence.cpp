@@ -1,12 +1,12 @@
 // Adding two schemes, saving (confirmed), quitting and starting again: the text, the colours,
 // the blend type, the font, the window's placement and the schemes come back, and choosing a
 // scheme applies it.
-#include "tests/e2e/desktop.h"
+#include "tests/support/desktop.h"
 
 #include <QTest>
 #include <QThread>
 
-using namespace e2e;
+using namespace desktop;
 
 class Persistence : public QObject {
     Q_OBJECT

@@ -1,11 +1,11 @@
 // Dragging the "Settings" toolbar by its handle: off the window it floats in a window of its
 // own titled "Settings", and dropped on the bottom edge it docks there; each time the preview
 // moves at once to the centre of the new band between the docks.
-#include "tests/e2e/desktop.h"
+#include "tests/support/desktop.h"
 
 #include <QTest>
 
-using namespace e2e;
+using namespace desktop;
 
 class ToolbarDocking : public QObject {
     Q_OBJECT

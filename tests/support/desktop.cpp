@@ -1,4 +1,4 @@
-#include "tests/e2e/desktop.h"
+#include "tests/support/desktop.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-namespace e2e {
+namespace desktop {
 
 TToolResult RunTool(
     const QString &program, const QStringList &arguments, const QByteArray &input, int timeoutMs)
@@ -410,7 +410,7 @@ QByteArray TProgram::Output()
 
 std::optional<QByteArray> TProgram::CopyToClipboard()
 {
-    const QByteArray marker = "e2e-clipboard-marker";
+    const QByteArray marker = "desktop-clipboard-marker";
     PutMarkerOnClipboard(marker);
     Key(QStringLiteral("ctrl+c"));
     std::optional<QByteArray> text;
@@ -640,4 +640,4 @@ QString Describe(const QList<QRgb> &colours)
     return parts.join(QLatin1Char(' '));
 }
 
-} // namespace e2e
+} // namespace desktop

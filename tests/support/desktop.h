@@ -1,4 +1,4 @@
-// What the real-window journeys share: the program started as a person starts it, with a
+// What the real-window tests share: the program started as a person starts it, with a
 // settings folder of its own, driven from outside through the X server (xdotool: keys, clicks,
 // drags), and read from outside (xclip for the clipboard, screenshots of the root window,
 // xwininfo/xprop for the windows, the INI file).
@@ -20,7 +20,7 @@
 #include <functional>
 #include <optional>
 
-namespace e2e {
+namespace desktop {
 
 struct TToolResult {
     bool finished = false;
@@ -180,4 +180,4 @@ std::optional<TSettingsBar> FindSettingsBar(const QImage &screen, const QRect &c
 QString Hex(QRgb rgb); // "#RRGGBB"
 QString Describe(const QList<QRgb> &colours); // "#RRGGBB #RRGGBB ..."
 
-} // namespace e2e
+} // namespace desktop
