@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -9,6 +10,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 QColor ToQColor(TColor color)
@@ -83,6 +86,41 @@ int MenuBottom(const QMainWindow *window)
     const QWidget *menu = window->menuWidget();
     return menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0;
 }
+
+using TRows = QList<QList<QToolBar *>>;
+
+// The rows of docked toolbars in an area, in the order the window's layout keeps them (from the
+// window's edge inwards: the bottom area's first row is the lowest), each from its start to its
+// end, leaving out one toolbar.
+TRows RowsOf(QMainWindow *window, Qt::ToolBarArea area, const QToolBar *leftOut)
+{
+    if (QLayout *windowLayout = window->layout())
+        windowLayout->activate();
+    QList<QToolBar *> bars;
+    for (QToolBar *bar : window->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        if (bar != leftOut && !bar->isFloating() && !bar->isHidden() && window->toolBarArea(bar) == area)
+            bars.append(bar);
+    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+    auto across = [horizontal](const QToolBar *bar) { return horizontal ? bar->y() : bar->x(); };
+    auto along = [horizontal](const QToolBar *bar) { return horizontal ? bar->x() : bar->y(); };
+    std::sort(bars.begin(), bars.end(), [&](const QToolBar *a, const QToolBar *b) {
+        return across(a) != across(b) ? across(a) < across(b) : along(a) < along(b);
+    });
+    TRows rows;
+    for (QToolBar *bar : bars) {
+        if (rows.isEmpty() || across(rows.last().first()) != across(bar))
+            rows.append(QList<QToolBar *>());
+        rows.last().append(bar);
+    }
+    if (area == Qt::BottomToolBarArea || area == Qt::RightToolBarArea)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+bool Holds(const QList<QPointer<const QToolBar>> &list, const QToolBar *bar)
+{
+    return std::any_of(list.cbegin(), list.cend(), [bar](const auto &held) { return held == bar; });
+}
 } // namespace
 
 int TDock97::Height() const
@@ -111,6 +149,102 @@ void TToolbar97::RecordPlace()
 {
     FPlace = Place();
     FPlaceKnown = true;
+    RecordDockedPlace();
+}
+
+void TToolbar97::RecordDockedPlace()
+{
+    if (isFloating() || isHidden())
+        return;
+    TDockedPlace place;
+    place.Area = FWindow->toolBarArea(this);
+    bool passed = false;
+    for (const QList<QToolBar *> &row : RowsOf(FWindow, place.Area, nullptr)) {
+        const qsizetype own = row.indexOf(this);
+        if (own < 0) {
+            if (!passed)
+                for (const QToolBar *bar : row)
+                    place.RowsBefore.append(bar);
+            continue;
+        }
+        passed = true;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            if (i != own)
+                (i < own ? place.Before : place.After).append(row[i]);
+    }
+    FDocked = place;
+}
+
+void TToolbar97::closeEvent(QCloseEvent *event)
+{
+    // Closing would hide the toolbar with nothing to bring it back: it docks instead, once the
+    // window manager's request has been answered.
+    event->ignore();
+    if (isFloating() && !FDockBackPending) {
+        FDockBackPending = true;
+        QMetaObject::invokeMethod(this, &TToolbar97::DockBack, Qt::QueuedConnection);
+    }
+}
+
+void TToolbar97::DockBack()
+{
+    FDockBackPending = false;
+    if (!isFloating() || BeingDragged())
+        return;
+    const Qt::ToolBarArea area = FDocked.Area;
+    const TRows rows = RowsOf(FWindow, area, this);
+    // Docked first (only adding a toolbar to an area turns its floating window back into a part
+    // of the main window), then moved to its place.
+    FWindow->addToolBar(area, this);
+    // A new row at index at, or the end of the row at index at.
+    auto startRow = [&](qsizetype at) {
+        if (at < rows.size()) {
+            QToolBar *next = rows[at].first();
+            FWindow->insertToolBar(next, this);
+            FWindow->insertToolBarBreak(next);
+            return;
+        }
+        if (!rows.isEmpty())
+            FWindow->addToolBarBreak(area);
+        FWindow->addToolBar(area, this);
+    };
+    auto endOfRow = [&](qsizetype at) {
+        if (at + 1 >= rows.size()) {
+            FWindow->addToolBar(area, this); // joins the last row
+            return;
+        }
+        QToolBar *next = rows[at + 1].first();
+        FWindow->insertToolBar(next, this);
+        FWindow->insertToolBarBreak(next);
+        FWindow->removeToolBarBreak(this);
+    };
+
+    bool placed = false;
+    // Back beside a toolbar it shared its row with, when one is still in that area.
+    for (qsizetype at = 0; at < rows.size() && !placed; ++at) {
+        const QList<QToolBar *> &row = rows[at];
+        if (std::none_of(row.cbegin(), row.cend(),
+                [&](const QToolBar *bar) { return Holds(FDocked.Before, bar) || Holds(FDocked.After, bar); }))
+            continue;
+        const auto next = std::find_if(
+            row.cbegin(), row.cend(), [&](const QToolBar *bar) { return Holds(FDocked.After, bar); });
+        if (next != row.cend())
+            FWindow->insertToolBar(*next, this);
+        else
+            endOfRow(at);
+        placed = true;
+    }
+    // Otherwise in a row of its own, after the rows that came before its own.
+    if (!placed) {
+        qsizetype at = 0;
+        for (qsizetype index = 0; index < rows.size(); ++index)
+            if (std::any_of(rows[index].cbegin(), rows[index].cend(),
+                    [&](const QToolBar *bar) { return Holds(FDocked.RowsBefore, bar); }))
+                at = index + 1;
+        startRow(at);
+    }
+    show();
+    ScheduleCheck();
 }
 
 Qt::ToolBarArea TToolbar97::Place() const
@@ -183,6 +317,7 @@ void TToolbar97::CheckPlace()
     if (!FPlaceKnown || BeingDragged())
         return;
     const Qt::ToolBarArea now = Place();
+    RecordDockedPlace();
     if (now == FPlace)
         return;
     FPlace = now;

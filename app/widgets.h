@@ -4,6 +4,7 @@
 
 #include "gradient/gradient.h"
 
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -32,6 +33,10 @@ private:
 // caption, with no frame from the window manager and so no close button. DockChanged is raised once the
 // layout has settled after a move to another area or between an area and floating, never for a move within
 // one area.
+//
+// A toolbar is never closed: a close request on its floating window (Alt+F4, a window manager's
+// close command) docks it back where it was last docked, in its row and beside the toolbars it
+// sat beside, so that its controls can never be lost.
 class TToolbar97 : public QToolBar {
     Q_OBJECT
 public:
@@ -43,22 +48,37 @@ public:
     Qt::ToolBarArea Place() const;
     // True while the user drags the toolbar about (it is unplugged, following the mouse).
     bool BeingDragged() const;
+    // Puts a floating toolbar back in the place it was last docked in; does nothing when docked.
+    void DockBack();
 signals:
     void DockChanged();
 
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void ScheduleCheck();
     void CheckPlace();
     void Tighten();
+    void RecordDockedPlace();
 
     QMainWindow *FWindow;
     Qt::ToolBarArea FPlace = Qt::NoToolBarArea;
     bool FPlaceKnown = false;
     bool FCheckPending = false;
+    bool FDockBackPending = false;
+
+    // Where the toolbar was last docked: its area, the toolbars of that area in the rows before
+    // its own, and those in its own row before and after it.
+    struct TDockedPlace {
+        Qt::ToolBarArea Area = Qt::TopToolBarArea;
+        QList<QPointer<const QToolBar>> RowsBefore;
+        QList<QPointer<const QToolBar>> Before;
+        QList<QPointer<const QToolBar>> After;
+    };
+    TDockedPlace FDocked;
 };
 
 // A flat button showing a 20 x 20 glyph.

@@ -1,15 +1,21 @@
 // A toolbar dropped off the main window floats in a window that Qt shows and the toolbar then
 // leaves alone: hiding or re-creating that window while the window manager has yet to answer
-// Qt's request to map it leaves it withdrawn for good, and the toolbar is lost.
+// Qt's request to map it leaves it withdrawn for good, and the toolbar is lost. A close request
+// on that window docks the toolbar back where it was, never hides it.
 #include "app/widgets.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 // Counts what happens to a window: hidden, shown, given another native window.
@@ -80,6 +86,26 @@ void Drop(QToolBar *toolbar, QPoint globalTarget)
     SendMouse(toolbar, QEvent::MouseButtonRelease, toolbar->mapFromGlobal(globalTarget), Qt::LeftButton,
         Qt::NoButton);
 }
+
+// The docked toolbars of an area as rows: "A B|C" is A and B in one row, C in the next.
+QString Rows(QMainWindow &window, Qt::ToolBarArea area)
+{
+    window.layout()->activate();
+    QList<QToolBar *> bars;
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+        if (!bar->isFloating() && window.toolBarArea(bar) == area)
+            bars.append(bar);
+    std::sort(bars.begin(), bars.end(), [](const QToolBar *a, const QToolBar *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    QString rows;
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        if (i > 0)
+            rows += bars[i]->y() == bars[i - 1]->y() ? QLatin1Char(' ') : QLatin1Char('|');
+        rows += bars[i]->windowTitle();
+    }
+    return rows;
+}
 } // namespace
 
 class TestToolbar : public QObject {
@@ -88,6 +114,8 @@ class TestToolbar : public QObject {
 private slots:
     void floatingWindowIsShownOnceAndLeftAlone_data();
     void floatingWindowIsShownOnceAndLeftAlone();
+    void closeRequestDocksItBackInItsRow_data();
+    void closeRequestDocksItBackInItsRow();
 };
 
 void TestToolbar::floatingWindowIsShownOnceAndLeftAlone_data()
@@ -145,6 +173,67 @@ void TestToolbar::floatingWindowIsShownOnceAndLeftAlone()
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->windowTitle(), caption);
     QVERIFY(bar->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+void TestToolbar::closeRequestDocksItBackInItsRow_data()
+{
+    QTest::addColumn<QString>("top"); // the toolbars added to each area: "A|B", "A B", ""
+    QTest::addColumn<QString>("bottom");
+    QTest::addColumn<QString>("floated");
+    QTest::newRow("first of two rows") << QStringLiteral("A|B") << QString() << QStringLiteral("A");
+    QTest::newRow("second of two rows") << QStringLiteral("A|B") << QString() << QStringLiteral("B");
+    QTest::newRow("left in a shared row") << QStringLiteral("A B") << QString() << QStringLiteral("A");
+    QTest::newRow("right in a shared row") << QStringLiteral("A B") << QString() << QStringLiteral("B");
+    QTest::newRow("first of two bottom rows") << QString() << QStringLiteral("A|B") << QStringLiteral("A");
+    QTest::newRow("alone at the bottom") << QStringLiteral("A") << QStringLiteral("B") << QStringLiteral("B");
+}
+
+void TestToolbar::closeRequestDocksItBackInItsRow()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, bottom);
+    QFETCH(QString, floated);
+
+    QMainWindow window;
+    window.setAnimated(false);
+    window.setCentralWidget(new QWidget(&window));
+    QMap<QString, TToolbar97 *> bars;
+    for (const auto &[area, layout] :
+        { std::pair(Qt::TopToolBarArea, top), std::pair(Qt::BottomToolBarArea, bottom) })
+        for (qsizetype i = 0; i < layout.size(); ++i) {
+            const QChar c = layout[i];
+            if (c == QLatin1Char('|'))
+                window.addToolBarBreak(area);
+            if (!c.isLetter())
+                continue;
+            auto *bar = new TToolbar97(QString(c), &window);
+            bar->addWidget(new QLineEdit(bar));
+            window.addToolBar(area, bar);
+            bars.insert(QString(c), bar);
+        }
+    window.setGeometry(100, 100, 600, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);
+    for (TToolbar97 *bar : bars)
+        bar->RecordPlace();
+    const QString topRows = Rows(window, Qt::TopToolBarArea);
+    const QString bottomRows = Rows(window, Qt::BottomToolBarArea);
+
+    TToolbar97 *bar = bars.value(floated);
+    QSignalSpy changed(bar, &TToolbar97::DockChanged);
+    const QPoint away = window.frameGeometry().bottomRight() + QPoint(120, 140);
+    DragBy(bar, away);
+    Drop(bar, away);
+    QTRY_COMPARE(changed.count(), 1);
+    QVERIFY(bar->isFloating());
+
+    QVERIFY2(!bar->close(), "the close request was granted");
+    QTRY_VERIFY(!bar->isFloating());
+    QVERIFY(bar->isVisible());
+    QTRY_COMPARE(changed.count(), 2);
+    QCOMPARE(Rows(window, Qt::TopToolBarArea), topRows);
+    QCOMPARE(Rows(window, Qt::BottomToolBarArea), bottomRows);
 }
 
 QTEST_MAIN(TestToolbar)
