@@ -23,7 +23,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QValidator>
 #include <QWindow>
+
+#include <algorithm>
 
 TfmMain *fmMain = nullptr;
 
@@ -92,6 +95,36 @@ private:
     }
 
     QMenuBar *FMenu;
+};
+
+// The text box holds one line: a line break that reaches it (pasted, dropped, loaded) becomes a
+// space, as in a desktop's entry fields; a CR LF pair is one break.
+class TSingleLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        auto isBreak = [](QChar c) {
+            return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85)
+                || c == QChar(0x2028) || c == QChar(0x2029);
+        };
+        if (std::none_of(input.cbegin(), input.cend(), isBreak))
+            return Acceptable;
+        QString joined;
+        joined.reserve(input.size());
+        int newPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (input[i] == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
+                if (i < pos)
+                    --newPos;
+                continue; // the LF that follows stands for both
+            }
+            joined += isBreak(input[i]) ? QChar(u' ') : input[i];
+        }
+        input = joined;
+        pos = newPos;
+        return Acceptable;
+    }
 };
 
 // Tooltips of the main window's controls, floating toolbars included, show only while the
@@ -306,6 +339,7 @@ void TfmMain::CreateToolbars()
     edMain->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
     edMain->setFixedSize(220, 21);
     edMain->setMaxLength(TextLimit);
+    edMain->setValidator(new TSingleLineValidator(edMain));
     connect(edMain, &QLineEdit::textChanged, this, [this] { RunHandler([this] { edMainChange(); }); });
     Toolbar971->addWidget(edMain);
     ToolbarButton971 = AddButton(Toolbar971, "ToolbarButton971", TGlyph::CopyToClipboard, 22,

@@ -7,6 +7,7 @@
 #include "app/widgets.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,8 @@ private slots:
     void toolbarsStartInTwoRowsOfTheTopArea();
     void designFontsStayWithTheirControls();
     void textBoxKeepsTextBeyondQtsUsualLimit();
+    void textBoxNeverHoldsALineBreak_data();
+    void textBoxNeverHoldsALineBreak();
     void smallestWindowShowsEveryControl();
     void placementRoundTrips_data();
     void placementRoundTrips();
@@ -226,6 +229,39 @@ void TestShell::textBoxKeepsTextBeyondQtsUsualLimit()
     const QString longText(40000, QLatin1Char('w'));
     fmMain->edMain->setText(longText);
     QCOMPARE(fmMain->edMain->text().size(), longText.size());
+    fmMain->edMain->setText(before);
+}
+
+void TestShell::textBoxNeverHoldsALineBreak_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("LF") << QStringLiteral("one\ntwo") << QStringLiteral("one two");
+    QTest::newRow("CR LF is one break") << QStringLiteral("one\r\ntwo") << QStringLiteral("one two");
+    QTest::newRow("CR, then two LFs") << QStringLiteral("a\rb\n\nc") << QStringLiteral("a b  c");
+    QTest::newRow("trailing break") << QStringLiteral("line\n") << QStringLiteral("line ");
+    QTest::newRow("Unicode line and paragraph separators")
+        << QStringLiteral("a\u2028b\u2029c\u0085d") << QStringLiteral("a b c d");
+}
+
+void TestShell::textBoxNeverHoldsALineBreak()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, held);
+    const QString before = fmMain->edMain->text();
+
+    // Pasted at the cursor.
+    fmMain->edMain->setText(QStringLiteral("[]"));
+    fmMain->edMain->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(given);
+    fmMain->edMain->setFocus();
+    QTest::keyClick(fmMain->edMain, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(fmMain->edMain->text(), QLatin1Char('[') + held + QLatin1Char(']'));
+    QCOMPARE(fmMain->edMain->cursorPosition(), 1 + held.size());
+
+    // Set from elsewhere (a stored text).
+    fmMain->edMain->setText(given);
+    QCOMPARE(fmMain->edMain->text(), held);
     fmMain->edMain->setText(before);
 }
 
