@@ -4,11 +4,11 @@
 // The program under Xvfb and openbox, driven from outside: what the window manager does to the
 // windows beside the main window (a floating toolbar, the About box, the confirmation dialog)
 // never loses one of them or leaves the program stuck.
-#include "tests/e2e/desktop.h"
+#include "tests/support/desktop.h"
 
 #include <QTest>
 
-using namespace e2e;
+using namespace desktop;
 
 namespace {
 QString ActiveWindow()
