@@ -1,13 +1,24 @@
 # A Debian package of the program: cpack -G DEB in the build tree gives lumiweft_<version>_<arch>.deb
-# with the program, its menu entry, its AppStream description and its icons. The package's
-# dependencies on the libraries it links (the Qt 6 runtime, ICU) are worked out from the
-# program itself.
+# with the programs, their manual pages, the shell completion, the menu entry, the AppStream
+# description, the icons and the package's copyright and changelog. The package's dependencies
+# on the libraries it links (the Qt 6 runtime, ICU) are worked out from the program itself.
 set(CPACK_PACKAGE_NAME "lumiweft")
 set(CPACK_PACKAGE_VENDOR "Quillmere")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Lumiweft gives every character of a line of text its own colour, running smoothly through up to four colours in one of five blend types, shows the result live and copies it to the clipboard as HTML.")
+# The extended description as the control file shows it: lines within 80 columns, a lone "."
+# for an empty line (CPack indents each line by one blank).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Lumiweft is a small desktop utility for web authors. Type one line of"
+    "text, pick up to four colours and one of five blend types, and every"
+    "character gets its own colour, so that the colours run smoothly along the"
+    "line. The window shows the coloured text live; one command puts the same"
+    "colours on the clipboard as HTML, one FONT element per character, as"
+    "plain text and in the HTML clipboard format."
+    "."
+    "Colour schemes, the font, the window's placement and the options are kept"
+    "per user. The command-line tool lumiweft-export gives the same HTML to"
+    "scripts.")
 set(CPACK_PACKAGE_CONTACT "Quillmere <lumiweft@quillmere.org>")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Lumiweft")
 set(CPACK_STRIP_FILES ON)
