@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -709,22 +710,48 @@ void TfmMain::Font1Click()
         FontDialog1->setOptions(QFontDialog::DontUseNativeDialog);
     }
     // The dialog opens on the font last confirmed in it; browsing and cancelling leaves that.
-    FontDialog1->setCurrentFont(FFontDialogFont);
+    // A stored name that is not installed ("Arial") is not in the dialog's list: it shows the
+    // face that the name resolves to, which is what the preview draws with.
+    const QFontInfo resolved(FFontDialogFont);
+    QFont shown = FFontDialogFont;
+    shown.setFamily(resolved.family());
+    shown.setStyleName(resolved.styleName()); // "Book", not a "Normal" that the face lacks
+    FontDialog1->setCurrentFont(shown);
+    // A list that takes the focus back when the dialog shows picks its first row if none is
+    // current, and a size that is not in the list (13 points) would turn into 6.
+    if (QWidget *focused = FontDialog1->focusWidget())
+        focused->clearFocus();
+    const QFont before = FontDialog1->currentFont();
     if (FontDialog1->exec() != QDialog::Accepted)
         return;
     const QFont chosen = FontDialog1->selectedFont();
-    FFontDialogFont = chosen;
+
+    // Only what the user changed in the dialog is taken: OK with no change keeps the font
+    // exactly, and a new size alone keeps the stored name rather than that of its substitute.
+    const bool newFace = chosen.family() != before.family();
+    const bool newSize
+        = chosen.pointSizeF() != before.pointSizeF() || chosen.pixelSize() != before.pixelSize();
+    const bool newBold = chosen.bold() != before.bold();
+    const bool newItalic = chosen.italic() != before.italic();
     QFont font = Font();
-    if (chosen.pixelSize() > 0)
-        font.setPixelSize(chosen.pixelSize());
-    font.setFamily(chosen.family());
-    font.setFixedPitch(chosen.fixedPitch());
-    if (chosen.pointSizeF() > 0)
-        font.setPointSizeF(chosen.pointSizeF());
-    font.setBold(chosen.bold());
-    font.setItalic(chosen.italic());
-    font.setUnderline(chosen.underline());
-    font.setStrikeOut(chosen.strikeOut());
+    QFont remembered = FFontDialogFont;
+    for (QFont *target : { &font, &remembered }) {
+        if (newSize && chosen.pixelSize() > 0)
+            target->setPixelSize(chosen.pixelSize());
+        if (newFace) {
+            target->setFamily(chosen.family());
+            target->setFixedPitch(chosen.fixedPitch());
+        }
+        if (newSize && chosen.pointSizeF() > 0)
+            target->setPointSizeF(chosen.pointSizeF());
+        if (newBold)
+            target->setBold(chosen.bold());
+        if (newItalic)
+            target->setItalic(chosen.italic());
+        target->setUnderline(chosen.underline());
+        target->setStrikeOut(chosen.strikeOut());
+    }
+    FFontDialogFont = remembered;
     SetFont(font);
 }
 

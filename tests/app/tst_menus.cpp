@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,9 @@ private slots:
     void otherButtonsOnThePreviewOpenTheFontDialog();
     void fontDialogOkCopiesTheFont();
     void fontDialogCancelChangesNothing();
+    void fontDialogOkWithoutAChangeKeepsTheFont_data();
+    void fontDialogOkWithoutAChangeKeepsTheFont();
+    void fontDialogTakesOnlyWhatWasChanged();
     void checkMarksFollowTheFlags_data();
     void checkMarksFollowTheFlags();
     void tagOptionStaysGreyedAndShowsTheStoredFlag();
@@ -398,6 +402,94 @@ void TestMenus::fontDialogCancelChangesNothing()
     QVERIFY(again.Answered());
     QCOMPARE(openedOn.family(), start.family());
     QCOMPARE(openedOn.pointSize(), 12);
+}
+
+void TestMenus::fontDialogOkWithoutAChangeKeepsTheFont_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    // Arial is on few Linux desktops; the made-up name is on none.
+    QTest::newRow("Arial, the default") << QStringLiteral("Arial") << 10 << false << false;
+    QTest::newRow("a face installed nowhere, bold italic")
+        << QStringLiteral("Lumiweft No Such Face") << 13 << true << true;
+    QTest::newRow("an installed face, bold") << QStringLiteral("Liberation Serif") << 12 << true << false;
+}
+
+// A stored name that is not installed opens the dialog on the face it stands for; OK with no
+// change keeps the name, size and style as they were, for the preview, the export and a save.
+void TestMenus::fontDialogOkWithoutAChangeKeepsTheFont()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFont start(family);
+    start.setPointSize(points);
+    start.setBold(bold);
+    start.setItalic(italic);
+    fmMain->SetFont(start);
+    fmMain->FFontDialogFont = start;
+
+    QFont openedOn;
+    TModalAnswer answer([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(modal);
+        openedOn = dialog->currentFont();
+        dialog->accept();
+    });
+    fmMain->Font1->trigger();
+    QVERIFY(answer.Answered());
+    QCOMPARE(openedOn.family(), QFontInfo(start).family());
+    QCOMPARE(openedOn.pointSize(), points);
+    QCOMPARE(openedOn.bold(), bold);
+    QCOMPARE(openedOn.italic(), italic);
+
+    const QFont font = fmMain->Font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pointSize(), points);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    QVERIFY(!font.underline());
+    QVERIFY(!font.strikeOut());
+    QCOMPARE(fmMain->FFontDialogFont.family(), family);
+    QCoreApplication::processEvents(); // the repaint asked for, before a later test counts paints
+}
+
+// What the user changed in the dialog is taken; the stored name stays unless a face was chosen.
+void TestMenus::fontDialogTakesOnlyWhatWasChanged()
+{
+    QFont start(QStringLiteral("Arial"));
+    start.setPointSize(10);
+    fmMain->SetFont(start);
+    fmMain->FFontDialogFont = start;
+    TModalAnswer sizeOnly([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(modal);
+        QFont bigger = dialog->currentFont();
+        bigger.setPointSize(20);
+        bigger.setUnderline(true);
+        dialog->setCurrentFont(bigger);
+        dialog->accept();
+    });
+    fmMain->Font1Click();
+    QVERIFY(sizeOnly.Answered());
+    QCOMPARE(fmMain->Font().family(), QStringLiteral("Arial"));
+    QCOMPARE(fmMain->Font().pointSize(), 20);
+    QVERIFY(fmMain->Font().underline());
+    QVERIFY(!fmMain->Font().bold());
+
+    TModalAnswer otherFace([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(modal);
+        QFont serif = dialog->currentFont();
+        serif.setFamily(QStringLiteral("Liberation Serif"));
+        dialog->setCurrentFont(serif);
+        dialog->accept();
+    });
+    fmMain->Font1Click();
+    QVERIFY(otherFace.Answered());
+    QCOMPARE(fmMain->Font().family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(fmMain->Font().pointSize(), 20);
+    QCoreApplication::processEvents();
 }
 
 void TestMenus::checkMarksFollowTheFlags_data()
