@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/messages.h"
 #include "app/widgets.h"
+#include "export/font_name.h"
 #include "settings/regini.h"
 #include "settings/schemes.h"
 #include "settings/settings_values.h"
@@ -15,18 +16,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int FontNameLimit = 31;
-
-QString LimitedFontName(const QString &name)
-{
-    if (name.size() <= FontNameLimit)
-        return name;
-    qsizetype length = FontNameLimit;
-    if (name[length - 1].isHighSurrogate())
-        --length; // never half a character
-    return name.left(length);
-}
-
 int PointSize(const QFont &font)
 {
     if (font.pointSize() > 0)

@@ -261,6 +261,12 @@ private slots:
         QTest::newRow("FONTNAME keeps 31 characters")
             << QByteArray("[SETTINGS]\nFONTNAME=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij\n") << u"FONTNAME"_s
             << u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcde"_s;
+        QTest::newRow("FONTNAME cut after a letter with its mark")
+            << (QByteArray("[SETTINGS]\nFONTNAME=") + QByteArray(30, 'A') + "e\xCC\x81xyz\n") << u"FONTNAME"_s
+            << QString(30, u'A') + u"e\u0301"_s;
+        QTest::newRow("FONTNAME cut after an emoji")
+            << (QByteArray("[SETTINGS]\nFONTNAME=") + QByteArray(30, 'A') + "\xF0\x9F\x98\x80xyz\n")
+            << u"FONTNAME"_s << QString(30, u'A') + u"\U0001F600"_s;
         QTest::newRow("FONTSIZE") << QByteArray("[SETTINGS]\nFONTSIZE=22\n") << u"FONTSIZE"_s << u"22"_s;
         QTest::newRow("FONTSIZE zero keeps the size")
             << QByteArray("[SETTINGS]\nFONTSIZE=0\n") << u"FONTSIZE"_s << u"10"_s;
