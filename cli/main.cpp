@@ -5,6 +5,7 @@
 
 #include "export/characters.h"
 #include "export/clipboard_document.h"
+#include "export/font_name.h"
 #include "export/formats.h"
 #include "export/html_fragment.h"
 #include "gradient/perception.h"
@@ -12,6 +13,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +25,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef LUMIWEFT_VERSION
 #define LUMIWEFT_VERSION "unknown"
@@ -51,7 +57,8 @@ constexpr std::string_view kUsage
       "                    12632256, 16711680, 12632256 (lime, silver, blue, silver).\n"
       "  --blend N         the blend type: a 32-bit integer, or one of two-color (0), fan-out (1),\n"
       "                    interleaved (2), fan-in (3), three-color (4). Default: 0.\n"
-      "  --font-name NAME  the font face written by --include-font. Default: Arial.\n"
+      "  --font-name NAME  the font face written by --include-font, at most 31 characters (a\n"
+      "                    longer name is cut, as in the program). Default: Arial.\n"
       "  --font-size N     the font size in points written by --include-font. Default: 10.\n"
       "  --bold, --italic  the font style written by --include-font.\n"
       "  --include-font    wrap the elements in a FONT element with the face, size and style.\n"
@@ -75,11 +82,17 @@ constexpr std::string_view kUsage
       "  --help            show this help.\n"
       "  --version         show the version.\n"
       "\n"
-      "An option's value may also follow an equals sign (--blend=fan-in). Nothing is added to the\n"
-      "output, not even a line break.\n"
+      "An option's value may also follow an equals sign (--blend=fan-in). The text is taken as it\n"
+      "stands (a leading U+FEFF too). Nothing is added to the output, not even a line break.\n"
       "\n"
-      "Exit status: 0 on success; 1 when standard input or output fails; 2 for a bad option or\n"
-      "value, or for text that is not valid UTF-8 (then nothing is written to standard output);\n"
+      "Nothing in the text or the font name is escaped in the font format: with --use-tag the\n"
+      "text, and with --include-font the font name, go into an attribute unchanged, as Lumiweft's\n"
+      "own format has it, so a double quote in them ends the attribute and the rest becomes\n"
+      "markup. For text from others use an escaped format (--format span, or any other below).\n"
+      "\n"
+      "Exit status: 0 on success; 1 when standard input or output fails or memory runs out; 2 for\n"
+      "a bad option or value, or for text that is not valid UTF-8 (then nothing is written to\n"
+      "standard output);\n"
       "3 when --min-contrast finds characters below the ratio, or when the output is longer than\n"
       "--budget (then nothing is written to standard output).\n";
 
@@ -312,12 +325,50 @@ Outcome ParseArguments(int argc, char **argv, Options &options)
     return Outcome::Run;
 }
 
-// The whole of standard input; false when reading fails.
+// Memory runs out: one line on stderr, exit 1.
+struct OutOfMemory { };
+
+// While the output is made, every byte of an ASCII text takes about this many bytes: two for
+// the text as UTF-16, sixteen for its character bounds and its colour sequence. Other texts take
+// fewer per byte.
+constexpr std::uint64_t kWorkingBytesPerInputByte = 18;
+
+// The most bytes of text that can be coloured in the memory this process may have: the smallest
+// of the physical memory and the limits on its address space and data. Reading stops there, so
+// that an endless input (/dev/zero) ends with a message rather than with the machine swapping
+// or the kernel killing the process.
+std::uint64_t LongestInput()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    std::uint64_t memory = pages > 0 && pageSize > 0
+        ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+        : std::numeric_limits<std::uint64_t>::max();
+    for (const int resource : { RLIMIT_AS, RLIMIT_DATA }) {
+        rlimit limit {};
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
+    }
+    return memory / kWorkingBytesPerInputByte;
+}
+
+// The whole of standard input; false when reading fails. Throws OutOfMemory when it is longer
+// than LongestInput().
 bool ReadStandardInput(std::string &input)
 {
+    const std::uint64_t longest = LongestInput();
+    struct stat file { };
+    if (fstat(fileno(stdin), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) {
+        // A file: read into a buffer of its size, not one that doubles past it.
+        if (static_cast<std::uint64_t>(file.st_size) > longest)
+            throw OutOfMemory {};
+        input.reserve(static_cast<std::size_t>(file.st_size) + 1);
+    }
     char chunk[1 << 16];
     for (;;) {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, stdin);
+        if (input.size() + got > longest)
+            throw OutOfMemory {};
         input.append(chunk, got);
         if (got < sizeof chunk)
             return !std::ferror(stdin);
@@ -335,9 +386,24 @@ void Complain(std::string_view message)
         static_cast<int>(message.size()), message.data());
 }
 
+int ComplainOfOutput()
+{
+    Complain(std::string("cannot write standard output: ") + std::strerror(errno));
+    return 1;
+}
+
+// The help or the version: exit 0, or 1 with the reason when standard output fails.
+int Reply(std::string_view text)
+{
+    return WriteAll(text) ? 0 : ComplainOfOutput();
+}
+
+// The text as it stands: a leading U+FEFF is a character of the text, as it is in the text box
+// (QString::fromUtf8 would drop it as a byte-order mark).
 QString FromUtf8(std::string_view bytes)
 {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::string HexOf(TColor color)
@@ -378,14 +444,14 @@ bool CheckMinimumContrast(const Options &options, const QString &text)
 
 // Writes the output and gives the exit status: 0, 1 when standard output fails, 3 (and nothing
 // written) when the output is longer than the budget.
-int Export(const Options &options)
+int Export(const Options &options, const QString &text)
 {
     constexpr int kOverBudget = 3;
     TOutputOptions output;
     std::copy(std::begin(options.Colors), std::end(options.Colors), output.Colors);
     output.Blend = options.Blend;
     output.Space = options.Space;
-    output.FontName = FromUtf8(options.FontName);
+    output.FontName = LimitedFontName(FromUtf8(options.FontName));
     output.FontSize = options.FontSize;
     output.Bold = options.Bold;
     output.Italic = options.Italic;
@@ -393,7 +459,7 @@ int Export(const Options &options)
     output.UseTag = options.UseTag;
     output.Merge = options.Merge;
     bool written = true;
-    const TOutputDescription description = DescribeOutput(FromUtf8(*options.Text), output);
+    const TOutputDescription description = DescribeOutput(text, output);
     const auto overBudget = [&](const TOutputLength &length) {
         if (!options.Budget || length.CodePoints <= *options.Budget)
             return false;
@@ -417,25 +483,19 @@ int Export(const Options &options)
         });
         written = written && std::fflush(stdout) == 0;
     }
-    if (!written) {
-        Complain(std::string("cannot write standard output: ") + std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    return written ? 0 : ComplainOfOutput();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Run(int argc, char **argv)
 {
     Options options;
     std::string input;
     try {
         switch (ParseArguments(argc, argv, options)) {
         case Outcome::Help:
-            return WriteAll(std::string(kUsage) + FormatsHelp()) ? 0 : 1;
+            return Reply(std::string(kUsage) + FormatsHelp());
         case Outcome::Version:
-            return WriteAll(std::string(kProgram) + " " + LUMIWEFT_VERSION + "\n") ? 0 : 1;
+            return Reply(std::string(kProgram) + " " + LUMIWEFT_VERSION + "\n");
         case Outcome::Run:
             break;
         }
@@ -455,9 +515,24 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    if (const int status = Export(options); status != 0)
+    const QString text = FromUtf8(*options.Text);
+    options.Text.reset();
+    std::string().swap(input); // the bytes are not needed once the text is converted
+    if (const int status = Export(options, text); status != 0)
         return status;
-    if (options.MinContrast && !CheckMinimumContrast(options, FromUtf8(*options.Text)))
+    if (options.MinContrast && !CheckMinimumContrast(options, text))
         return 3;
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc &) {
+    } catch (const OutOfMemory &) { }
+    Complain("out of memory: the text is too long for the memory available");
+    return 1;
 }

@@ -4,6 +4,7 @@
 #include "export/html_fragment.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -116,6 +117,30 @@ private slots:
         QTest::newRow("style without --include-font writes nothing")
             << QStringList { u"--text"_s, u"Hi"_s, u"--bold"_s, u"--italic"_s, u"--font-size"_s, u"40"_s }
             << QByteArray() << hi;
+        // The text as it stands, as in the text box: a leading U+FEFF is no byte-order mark here.
+        QTest::newRow("--text keeps a leading U+FEFF")
+            << QStringList { u"--text"_s, u"\uFEFFHi"_s } << QByteArray() << Fragment(u"\uFEFFHi"_s);
+        QTest::newRow("stdin keeps a leading U+FEFF")
+            << QStringList() << QByteArray("\xEF\xBB\xBFHi\n") << Fragment(u"\uFEFFHi"_s);
+        // A font name keeps 31 characters, as in the window, and is cut between characters only.
+        const QString a30(30, u'A');
+        QTest::newRow("font name cut after a letter with its mark")
+            << QStringList { u"--text"_s, u"a"_s, u"--include-font"_s, u"--font-name"_s,
+                   a30 + u"e\u0301xyz"_s }
+            << QByteArray()
+            << BuildHtmlFragment(u"a"_s, 65280, 12632256, 16711680, 12632256, btTwoColor, a30 + u"e\u0301"_s,
+                   10, false, false, true, false);
+        QTest::newRow("font name cut after an emoji")
+            << QStringList { u"--text"_s, u"a"_s, u"--include-font"_s, u"--font-name"_s,
+                   a30 + u"👍🏽xyz"_s }
+            << QByteArray()
+            << BuildHtmlFragment(u"a"_s, 65280, 12632256, 16711680, 12632256, btTwoColor, a30 + u"👍🏽"_s,
+                   10, false, false, true, false);
+        QTest::newRow("font name of 31 characters kept")
+            << QStringList { u"--text"_s, u"a"_s, u"--include-font"_s, u"--font-name"_s, a30 + u"B"_s }
+            << QByteArray()
+            << BuildHtmlFragment(u"a"_s, 65280, 12632256, 16711680, 12632256, btTwoColor, a30 + u"B"_s, 10,
+                   false, false, true, false);
         QTest::newRow("the document")
             << QStringList { u"--document"_s, u"--use-tag"_s } << QByteArray("Grüße\n")
             << BuildClipboardDocument(BuildHtmlFragment(u"Grüße"_s, 65280, 12632256, 16711680, 12632256,
@@ -228,14 +253,56 @@ private slots:
         QVERIFY(run.Err.endsWith('\n'));
     }
 
-    // A full disk must not look like success.
+    // A full disk must not look like success, whatever is written.
+    void writeFailureIsReported_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::newRow("fragment") << u"--text Hi"_s;
+        QTest::newRow("document") << u"--text Hi --document"_s;
+        QTest::newRow("help") << u"--help"_s;
+        QTest::newRow("version") << u"--version"_s;
+    }
     void writeFailureIsReported()
     {
+        QFETCH(QString, arguments);
         if (!QFileInfo::exists(u"/dev/full"_s))
             QSKIP("no /dev/full here");
-        const Run run = ExportVia(u"exec \"$0\" --text Hi >/dev/full"_s);
+        const Run run = ExportVia(u"exec \"$0\" "_s + arguments + u" >/dev/full"_s);
         QCOMPARE(run.ExitCode, 1);
-        QVERIFY2(run.Err.contains("cannot write standard output"), run.Err.constData());
+        QCOMPARE(
+            run.Err, QByteArray("lumiweft-export: cannot write standard output: No space left on device\n"));
+    }
+
+    // More text than memory allows ends with one line and exit 1, never with an abort.
+    void outOfMemory_data()
+    {
+        QTest::addColumn<QString>("script");
+        // Refused while reading: an endless input, and 100 MB under a limit of 1 GB.
+        QTest::newRow("endless input") << u"ulimit -v 1000000 && exec \"$0\" </dev/zero"_s;
+        QTest::newRow("100 MB through a pipe")
+            << u"head -c 100000000 /dev/zero | (ulimit -v 1000000 && exec \"$0\")"_s;
+        QTest::newRow("100 MB in a file")
+            << u"head -c 100000000 /dev/zero >\"$1\" && ulimit -v 1000000 && exec \"$0\" <\"$1\""_s;
+        // Read whole, but the fragment does not fit: the limit leaves the text its working memory
+        // and nothing for the program itself.
+        QTest::newRow("allocation fails while colouring")
+            << u"head -c 20000000 /dev/zero >\"$1\" && ulimit -v $((20000000 * 18 / 1024 + 1024)) && exec \"$0\" <\"$1\""_s;
+    }
+    void outOfMemory()
+    {
+#ifdef LUMIWEFT_SANITIZED
+        QSKIP("the sanitizers reserve more address space than the limits leave");
+#endif
+        QFETCH(QString, script);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QProcess process;
+        process.start(u"/bin/sh"_s, { u"-c"_s, script, Tool(), folder.filePath(u"input"_s) });
+        QVERIFY(process.waitForFinished(60'000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardError(),
+            QByteArray("lumiweft-export: out of memory: the text is too long for the memory available\n"));
     }
 
     // Every format through the tool is the library's output for the same description, merged or
