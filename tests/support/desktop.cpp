@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTest>
 
 namespace desktop {
 
@@ -37,14 +37,13 @@ TToolResult RunTool(
 
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (true) {
-        if (condition())
-            return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(50);
+        QTest::qWait(50);
     }
+    return true;
 }
 
 QString ProgramPath()
@@ -184,6 +183,36 @@ void SaveArtifact(const QImage &image, const QString &name, const QRect &rect)
     part.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+QString ActiveWindow()
+{
+    return QString::fromLatin1(
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") }, {}, 5000).out.trimmed());
+}
+
+QString FocusedWindow()
+{
+    return QString::fromLatin1(
+        RunTool(QStringLiteral("xdotool"), { QStringLiteral("getwindowfocus") }, {}, 5000).out.trimmed());
+}
+
+QString WmState(const QString &id)
+{
+    const QString out = QString::fromUtf8(
+        RunTool(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("WM_STATE") }, {}, 5000)
+            .out);
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("window state: (\\w+)")).match(out);
+    return match.hasMatch() ? match.captured(1) : QStringLiteral("Withdrawn");
+}
+
+bool HasNetWmState(const QString &id, const QString &state)
+{
+    return QString::fromUtf8(RunTool(QStringLiteral("xprop"),
+                                 { QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE") }, {}, 5000)
+                                 .out)
+        .contains(state);
+}
+
 void Key(const QString &keys)
 {
     QStringList arguments { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40") };
@@ -318,9 +347,8 @@ bool TProgram::WaitForMainWindow(QString *why, int timeoutMs)
             : QStringLiteral("the program ended before showing its window: ") + QString::fromUtf8(Output());
         return false;
     }
-    // Ready for input once it has the focus and the window manager has placed it for good.
-    Activate();
-    return true;
+    // Ready for input once it has the focus.
+    return Activate(why);
 }
 
 QList<TWindow> TProgram::Windows() const
@@ -378,12 +406,65 @@ TWindow TProgram::Main() const
     return DescribeWindow(FMainId).value_or(TWindow {});
 }
 
-void TProgram::Activate() const
+bool TProgram::Activate(QString *why) const
 {
     RunTool(QStringLiteral("xdotool"),
         { QStringLiteral("windowactivate"), QStringLiteral("--sync"), FMainId }, {}, 5000);
     RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), FMainId },
         {}, 5000);
+    if (WaitUntil([&] { return ActiveWindow() == FMainId && FocusedWindow() == FMainId; }, 5000 * Slowdown))
+        return true;
+    if (why)
+        *why = QStringLiteral("the main window did not become active with the focus (active: %1, focus: %2)")
+                   .arg(ActiveWindow(), FocusedWindow());
+    return false;
+}
+
+bool TProgram::WaitUntilReady(const QRect &outer, QString *why)
+{
+    auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!WaitUntil([&] { return Main().Outer() == outer; }, 5000 * Slowdown)) {
+        *why = WithOutput(QStringLiteral("the main window did not settle at %1; it stands at %2")
+                              .arg(text(outer), text(Main().Outer())));
+        return false;
+    }
+    if (!Activate(why)) {
+        *why = WithOutput(*why);
+        return false;
+    }
+    return true;
+}
+
+bool TProgram::WaitForEnd(const QString &after, QString *why)
+{
+    const int closeSeconds = 10 * Slowdown;
+    const int exitSeconds = 20 * Slowdown;
+    if (!WaitUntil([&] { return !Running() || !DescribeWindow(FMainId); }, closeSeconds * 1000)) {
+        *why = WithOutput(
+            QStringLiteral("the main window is still open %1 s after %2: the close did not reach it")
+                .arg(closeSeconds)
+                .arg(after));
+        return false;
+    }
+    if (!WaitUntil([&] { return !Running(); }, exitSeconds * 1000)) {
+        *why = WithOutput(
+            QStringLiteral("the main window closed after %1, but the program still runs %2 s later")
+                .arg(after)
+                .arg(exitSeconds));
+        return false;
+    }
+    if (FProcess.exitStatus() != QProcess::NormalExit) {
+        *why = WithOutput(QStringLiteral("the program crashed after %1").arg(after));
+        return false;
+    }
+    if (FProcess.exitCode() != 0) {
+        *why = WithOutput(
+            QStringLiteral("the program ended with status %1 after %2").arg(FProcess.exitCode()).arg(after));
+        return false;
+    }
+    return true;
 }
 
 bool TProgram::WaitForExit(int timeoutMs)
@@ -406,6 +487,14 @@ QByteArray TProgram::Output()
 {
     FOutput += FProcess.readAll();
     return FOutput;
+}
+
+QString TProgram::WithOutput(const QString &what)
+{
+    const QByteArray output = Output();
+    if (output.isEmpty())
+        return what + QStringLiteral(" (the program printed nothing)");
+    return what + QStringLiteral("; the program printed:\n") + QString::fromLocal8Bit(output);
 }
 
 std::optional<QByteArray> TProgram::CopyToClipboard()

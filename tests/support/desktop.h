@@ -33,7 +33,17 @@ struct TToolResult {
 TToolResult RunTool(const QString &program, const QStringList &arguments, const QByteArray &input = {},
     int timeoutMs = 15000);
 
-// Polls condition every 50 ms until it holds or timeoutMs have passed; true when it held.
+// How many times longer the program itself takes in this build: the sanitized program is several
+// times slower, so every wait for the program (to show, to close, to end) is this much longer.
+#ifdef LUMIWEFT_SANITIZED
+constexpr int Slowdown = 3;
+#else
+constexpr int Slowdown = 1;
+#endif
+
+// Checks condition every 50 ms until it holds or timeoutMs have passed on the clock (however long
+// each check takes); true when it held. Events are served meanwhile, so the output of a started
+// program is read as it comes and a window of the test itself is served.
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 
 // The build tree's program and command-line tool; empty when LUMIWEFT_BUILD_DIR is unset.
@@ -80,6 +90,15 @@ QImage Screenshot();
 // Saves image (or the part rect of it) into $LUMIWEFT_ARTIFACTS as <name>.png, when that is set.
 void SaveArtifact(const QImage &image, const QString &name, const QRect &rect = {});
 
+// The window that the window manager made active (_NET_ACTIVE_WINDOW) and the one holding the
+// input focus, as X ids; empty when there is none.
+QString ActiveWindow();
+QString FocusedWindow();
+// WM_STATE as the window manager sets it: "Normal", "Iconic", or "Withdrawn" when there is none.
+QString WmState(const QString &id);
+// Whether _NET_WM_STATE holds state (as "_NET_WM_STATE_HIDDEN").
+bool HasNetWmState(const QString &id, const QString &state);
+
 // Input through the XTEST extension, to whichever window has the focus or lies under the pointer.
 void Key(const QString &keys); // xdotool key syntax: "ctrl+c", "End", "shift+Home"
 void Type(const QString &text);
@@ -113,8 +132,18 @@ public:
     QList<TWindow> Windows() const;
     TWindow Main() const; // the main window as it is now
     QString MainId() const { return FMainId; }
-    // Gives the main window the input focus (as a click on its title bar would).
-    void Activate() const;
+    // Gives the main window the input focus (as a click on its title bar would) and waits until
+    // the window manager has made it active and it holds the focus: a key sent before that is
+    // lost, or goes to another window. False (with a reason) when it does not come.
+    bool Activate(QString *why = nullptr) const;
+    // Waits until the main window's outer frame stands at outer (the window manager places and
+    // frames a window after it is shown), then activates it: ready for keys and clicks.
+    bool WaitUntilReady(const QRect &outer, QString *why);
+    // After a way of closing (named in the message): the main window goes away, which shows
+    // that the close reached the program and was accepted; then the program ends; then with
+    // status 0 (no crash, no report of the sanitizers). False with which of them failed and what
+    // the program printed.
+    bool WaitForEnd(const QString &after, QString *why);
     bool WaitForExit(int timeoutMs = 10000);
     // After the program ended: whether it ended by itself with status 0 (no crash, no report of
     // the sanitizers).
@@ -122,6 +151,8 @@ public:
     bool Running() const;
     qint64 Pid() const { return FProcess.processId(); }
     QByteArray Output(); // what it printed on stdout and stderr so far
+    // what, followed by what the program printed, for the message of a failed check
+    QString WithOutput(const QString &what);
 
     // Presses Ctrl+C in the main window and waits until the clipboard's plain text changes
     // from before (or appears); returns the text, or nullopt when nothing came.
