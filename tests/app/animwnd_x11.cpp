@@ -5,58 +5,38 @@
 #include "animwnd/AnimWnd.h"
 #include "animwnd/main_window_animation.h"
 
+#include "tests/support/desktop.h"
+
 #include <QDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
 using namespace winapi;
+using desktop::HasNetWmState;
+using desktop::RunTool;
+using desktop::WaitUntil;
+using desktop::WmState;
 
 namespace {
-
-QString Run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 QString Id(const QWidget &widget)
 {
     return QString::number(widget.winId());
 }
 
-// WM_STATE as the window manager sets it: "Normal", "Iconic", or "Withdrawn" when it is gone.
-QString WmState(const QString &id)
-{
-    const QString out
-        = Run(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("WM_STATE") });
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("window state: (\\w+)")).match(out);
-    return match.hasMatch() ? match.captured(1) : QStringLiteral("Withdrawn");
-}
-
-bool NetWmHidden(const QString &id)
-{
-    return Run(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE") })
-        .contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
-}
-
 struct TXGeometry {
     QRect Rect; // absolute position and size of the client window
     QString MapState; // IsViewable, IsUnMapped, IsUnviewable
+    bool operator==(const TXGeometry &) const = default;
 };
 
 TXGeometry XGeometry(const QString &id)
 {
-    const QString out = Run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), id });
+    const QString out
+        = QString::fromUtf8(RunTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), id }, {}, 5000).out);
     auto field = [&out](const char *name) {
         const QRegularExpression re(QLatin1String(name) + QStringLiteral(":\\s+(\\S+)"));
         return re.match(out).captured(1);
@@ -68,12 +48,12 @@ TXGeometry XGeometry(const QString &id)
 
 QString WmState(const QWidget &widget)
 {
-    return WmState(Id(widget));
+    return desktop::WmState(Id(widget));
 }
 
 bool NetWmHidden(const QWidget &widget)
 {
-    return NetWmHidden(Id(widget));
+    return HasNetWmState(Id(widget), QStringLiteral("_NET_WM_STATE_HIDDEN"));
 }
 
 TXGeometry XGeometry(const QWidget &widget)
@@ -81,23 +61,26 @@ TXGeometry XGeometry(const QWidget &widget)
     return XGeometry(Id(widget));
 }
 
-// The geometry once the window manager and the program have stopped moving the window.
+// The geometry once the window manager and the program have stopped moving the window: the
+// same in two readings 150 ms apart (within 6 s).
 TXGeometry SettledGeometry(const QString &id)
 {
     TXGeometry last = XGeometry(id);
-    for (int i = 0; i < 40; ++i) {
-        QTest::qWait(150);
-        const TXGeometry now = XGeometry(id);
-        if (now.Rect == last.Rect && now.MapState == last.MapState)
-            return now;
-        last = now;
-    }
+    WaitUntil(
+        [&] {
+            QTest::qWait(100);
+            const TXGeometry now = XGeometry(id);
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        6000 * desktop::Slowdown);
     return last;
 }
 
 void Xdotool(const QStringList &arguments)
 {
-    QProcess::execute(QStringLiteral("xdotool"), arguments);
+    RunTool(QStringLiteral("xdotool"), arguments);
 }
 
 HWND AppWindow()
@@ -113,12 +96,7 @@ TTransition LastTransition()
 
 void SaveScreenshot(const QString &name)
 {
-    const QString folder = qEnvironmentVariable("LUMIWEFT_ARTIFACTS");
-    if (folder.isEmpty())
-        return;
-    QProcess::execute(QStringLiteral("import"),
-        { QStringLiteral("-window"), QStringLiteral("root"),
-            folder + QStringLiteral("/animwnd-") + name + QStringLiteral(".png") });
+    desktop::SaveArtifact(desktop::Screenshot(), QStringLiteral("animwnd-") + name);
 }
 
 // A main window with a floating tool window, as the program has with a floating toolbar.
@@ -164,7 +142,9 @@ void TestAnimWndX11::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs a real X server (run under tests/x11/with-x)");
-    QVERIFY2(!Run(QStringLiteral("xdotool"), { QStringLiteral("version") }).isEmpty(), "xdotool is missing");
+    const QString missing = desktop::MissingPrerequisite();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
 }
 
 void TestAnimWndX11::MinimizeFromOutside(const QWidget &main, const QList<const QWidget *> &others)
@@ -281,36 +261,24 @@ void TestAnimWndX11::openDialogSurvivesMinimizeAndRestore()
 
 void TestAnimWndX11::programMinimizesAndRestoresAtItsPlace()
 {
-    const QString program = qEnvironmentVariable("LUMIWEFT_BUILD_DIR") + QStringLiteral("/app/lumiweft");
-    if (!QFileInfo(program).isExecutable())
-        QSKIP("the program is not built");
-    QProcess app;
-    app.start(program, {});
-    QVERIFY(app.waitForStarted());
-    auto stop = qScopeGuard([&app] {
-        app.kill();
-        app.waitForFinished();
-    });
-    QString id;
-    QTRY_VERIFY((id = Run(QStringLiteral("xdotool"),
-                     { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                         QStringLiteral("^Lumiweft$") })
-                          .section(QLatin1Char('\n'), 0, 0)
-                          .trimmed(),
-        !id.isEmpty()));
+    desktop::TConfigHome home;
+    desktop::TProgram app(home);
+    QString why;
+    QVERIFY2(app.Start(&why), qPrintable(why));
+    const QString id = app.MainId();
     QTRY_COMPARE(WmState(id), QStringLiteral("Normal"));
     const TXGeometry before = SettledGeometry(id);
     QCOMPARE(before.MapState, QStringLiteral("IsViewable"));
 
     Xdotool({ QStringLiteral("windowminimize"), id });
     QTRY_COMPARE(WmState(id), QStringLiteral("Iconic"));
-    QVERIFY(NetWmHidden(id));
+    QVERIFY(HasNetWmState(id, QStringLiteral("_NET_WM_STATE_HIDDEN")));
     Xdotool({ QStringLiteral("windowactivate"), id });
     QTRY_COMPARE(WmState(id), QStringLiteral("Normal"));
     QTRY_COMPARE(XGeometry(id).MapState, QStringLiteral("IsViewable"));
-    QVERIFY(!NetWmHidden(id));
+    QVERIFY(!HasNetWmState(id, QStringLiteral("_NET_WM_STATE_HIDDEN")));
     QTRY_COMPARE(XGeometry(id).Rect, before.Rect); // after the window manager's own animation
-    QCOMPARE(app.state(), QProcess::Running);
+    QVERIFY2(app.Running(), qPrintable(app.WithOutput(QStringLiteral("the program ended"))));
 }
 
 QTEST_MAIN(TestAnimWndX11)

@@ -11,12 +11,6 @@
 using namespace desktop;
 
 namespace {
-QString ActiveWindow()
-{
-    return QString::fromLatin1(
-        RunTool(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") }).out.trimmed());
-}
-
 // The "Settings" toolbar dragged off the main window; its floating window.
 std::optional<TWindow> FloatSettings(TProgram &program, TSettingsBar *docked)
 {
