@@ -1,11 +1,13 @@
 #include "settings/regini.h"
 
+#include "settings/ini_text.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QVariant>
@@ -14,8 +16,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include <algorithm>
+#include <optional>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -115,50 +123,86 @@ bool IsOurSection(const QString &key)
 
 using TValueMap = QMap<QString, QVariant>;
 
-// QSettings keeps a cache of the files it has read, checked by size and time stamp only; a
-// store replaced twice within one tick of the file system clock could be taken from it. So
-// bytes are always parsed from a private copy under a name no cache knows.
-// The copy goes to the temporary folder, or beside the store (under the name of a save in
-// progress) when that cannot take it.
-QSettings::Status ParseIni(const QByteArray &bytes, TValueMap &values, const QString &storeName)
+// A value of another program's (outside SETTINGS and SCHEMES), kept as its line stood in the
+// file: whatever its type, it goes back byte for byte.
+struct TRawLine {
+    QByteArray Line;
+    int Group = 0;
+    qsizetype Order = 0;
+};
+
+// Whether the line, written back on a line of its own, reads as the same value and ends there
+// (a line cut off inside quotes or after a backslash would swallow the next one).
+bool StandsAlone(const TIniEntry &entry)
 {
-    auto made = [&bytes](QTemporaryFile &file) {
-        return file.open() && file.write(bytes) == bytes.size() && file.flush();
-    };
-    QTemporaryFile inTemp(QDir::tempPath() + QStringLiteral("/lumiweft-read-XXXXXX.ini"));
-    QTemporaryFile beside(storeName + SavingMarker + QStringLiteral("XXXXXX"));
-    QTemporaryFile &copy = made(inTemp) ? inTemp : beside;
-    if (&copy == &beside) {
-        inTemp.remove();
-        if (!made(beside))
-            return QSettings::AccessError;
-    }
-    copy.close();
-    QSettings ini(copy.fileName(), QSettings::IniFormat);
-    const QStringList keys = ini.allKeys();
-    for (const QString &key : keys) {
-        // Kept in the form QSettings writes it back in ("a//b/" is "a/b"); a key that comes to
-        // nothing (an INI line "=x") cannot be written at all.
-        const QString normal = key.split(u'/', Qt::SkipEmptyParts).join(u'/');
-        if (!normal.isEmpty())
-            values.insert(normal, ini.value(key));
-    }
-    return ini.status();
+    const TIniText text
+        = ParseIniText("[s]\n" + entry.Line + "\nz=x\n", [](const QString &) { return false; });
+    return !entry.OpenQuote && text.Entries.size() == 2 && text.Entries[0].Line == entry.Line
+        && text.Entries[1].Line == "z=x";
 }
 
-// Whether the parsed text holds exactly the store: every value of ours equal, the others of
-// the same kind.
+QString StatReason(int error)
+{
+    return Reason(std::error_code(error, std::generic_category()));
+}
+
+#ifdef Q_OS_UNIX
+// Why a file of `size` bytes in `folder` may have come out short when the writer said nothing.
+QString ShortWriteReason(const QString &folder, qint64 size)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && static_cast<qint64>(limit.rlim_cur) < size)
+        return StatReason(EFBIG);
+    struct statvfs room { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &room) == 0
+        && static_cast<qint64>(room.f_bavail) * static_cast<qint64>(room.f_frsize) < size + 65536)
+        return StatReason(ENOSPC);
+    return QStringLiteral("it does not read back as it was written");
+}
+#endif
+
+// The end of a chain of links (a link to a link to the file), or the name itself.
+QString EndOfLinks(const QString &name)
+{
+    std::filesystem::path path = ToPath(QFileInfo(name).absoluteFilePath());
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+            break;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path.string()))).absoluteFilePath();
+}
+
+// Our own values must read back exactly. Another program's value written through QSettings
+// (one whose line could not go back as it stood) need only be there: QSettings does not give
+// every value back as it took it (a list of strings with a NUL in them comes back as a list of
+// variants, bytes that are not UTF-8 are replaced).
+bool SameValue(const QString &key, const QVariant &written, const QVariant &read)
+{
+    return !IsOurSection(key) || (written.typeId() == read.typeId() && written == read);
+}
+
 bool SameStore(const TValueMap &written, const TValueMap &read)
 {
     if (written.size() != read.size())
         return false;
-    for (auto w = written.cbegin(), r = read.cbegin(); w != written.cend(); ++w, ++r) {
-        if (w.key() != r.key())
+    for (auto w = written.cbegin(), r = read.cbegin(); w != written.cend(); ++w, ++r)
+        if (w.key() != r.key() || !SameValue(w.key(), w.value(), r.value()))
             return false;
-        if (IsOurSection(w.key()) ? w.value() != r.value() : w.value().typeId() != r.value().typeId())
-            return false;
-    }
     return true;
+}
+
+// Stores this process could not read (or keep aside) when it opened them: what the program
+// holds is not what they hold, so a save must not replace them before they are kept aside.
+QSet<QString> &UnreadStores()
+{
+    static QSet<QString> stores;
+    return stores;
 }
 
 } // namespace
@@ -171,10 +215,14 @@ ERegistryError::ERegistryError(const QString &message)
 struct TRegIniFile::Data {
     QString fileName;
     TValueMap values; // "SECTION/name" -> the value as the INI file gave it
+    QMap<QString, TRawLine> raw; // the values of other programs, as their lines stood
+    QList<QByteArray> headers { QByteArray() }; // the section headers those lines stood under
     QByteArray bytes; // the file as it was read
     bool bytesRead = false;
+    bool exists = false; // the file was there when it was opened
     QStringList problems;
     QString keptAside;
+    QString keepAsideError;
     QString firstChangedSection;
 
     void Open();
@@ -184,6 +232,7 @@ struct TRegIniFile::Data {
         if (firstChangedSection.isEmpty())
             firstChangedSection = section;
     }
+    QString MakeCopyAside(const QString &name);
 };
 
 void TRegIniFile::Data::Open()
@@ -202,15 +251,29 @@ void TRegIniFile::Data::Open()
     }
     QFile file(fileName);
     if (!file.exists()) {
+#ifdef Q_OS_UNIX
+        // A store of the user's alone, as the saves make it.
+        const int fd
+            = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            bytesRead = true;
+            return;
+        }
+        const QString reason = ErrnoReason();
+#else
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             bytesRead = true;
             return;
         }
+        const QString reason = file.errorString();
+#endif
         if (!file.exists()) { // not made by another copy of the program meanwhile either
-            problems << QStringLiteral("Failed to create key %1: %2").arg(fileName, file.errorString());
+            problems << QStringLiteral("Failed to create key %1: %2").arg(fileName, reason);
             return;
         }
     }
+    exists = true;
     if (!file.open(QIODevice::ReadOnly)) {
         problems
             << QStringLiteral("The settings file %1 could not be read: %2").arg(fileName, file.errorString());
@@ -231,13 +294,25 @@ void TRegIniFile::Data::Parse()
 {
     if (bytes.isEmpty())
         return;
-    const QSettings::Status status = ParseIni(bytes, values, fileName);
-    if (status == QSettings::FormatError)
+    const TIniText text = ParseIniText(bytes, [](const QString &key) { return IsOurSection(key); });
+    headers = text.Headers;
+    qsizetype order = 0;
+    for (const TIniEntry &entry : text.Entries) {
+        raw.remove(entry.Key); // a later line of the same key is the one that counts
+        const bool underOurHeader = IsOurSection(text.Sections[entry.Group] + u'/');
+        if (!IsOurSection(entry.Key) && !underOurHeader && StandsAlone(entry)) {
+            raw.insert(entry.Key, TRawLine { entry.Line, entry.Group, order++ });
+            values.insert(entry.Key, QVariant()); // not needed: the line goes back as it stood
+        } else {
+            values.insert(entry.Key,
+                IsOurSection(entry.Key) ? entry.Value
+                                        : ReadIniValue(QByteArrayView(entry.Line).sliced(entry.ValueAt)));
+        }
+    }
+    if (text.FormatError)
         problems << QStringLiteral(
             "The settings file %1 is damaged: the parts that could not be read are left out")
                         .arg(fileName);
-    else if (status == QSettings::AccessError)
-        problems << QStringLiteral("The settings file %1 could not be read").arg(fileName);
 }
 
 TRegIniFile::TRegIniFile()
@@ -247,20 +322,23 @@ TRegIniFile::TRegIniFile()
 TRegIniFile::TRegIniFile(const QString &fileName)
     : d(std::make_shared<Data>())
 {
-    // A store that is a link to a file elsewhere (a folder of dotfiles) is saved into that
-    // file, so the link stays a link.
-    const QFileInfo info(fileName);
-    d->fileName
-        = info.isSymLink() ? QFileInfo(info.symLinkTarget()).absoluteFilePath() : info.absoluteFilePath();
+    // A store that is a link to a file elsewhere (a folder of dotfiles), even through further
+    // links, is saved into that file, so every link stays a link.
+    d->fileName = EndOfLinks(fileName);
     d->Open();
     bool wrongKind = false;
     for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
-        if (IsOurSection(it.key()) && it.value().typeId() != QMetaType::QString)
+        if (IsOurSection(it.key()) && !IsStringValue(it.value()))
             wrongKind = true;
     if (!d->problems.isEmpty() || wrongKind) {
-        if (QFileInfo(d->fileName).isFile() && KeepAside().isEmpty())
-            d->problems << QStringLiteral("The settings file %1 could not be kept aside").arg(d->fileName);
+        if (QFileInfo(d->fileName).isFile() && KeepAside().isEmpty()) {
+            d->problems << QStringLiteral("The settings file %1 could not be kept aside: %2")
+                               .arg(d->fileName, d->keepAsideError);
+            UnreadStores().insert(d->fileName);
+        }
     }
+    if (d->exists && !d->bytesRead && d->keptAside.isEmpty())
+        UnreadStores().insert(d->fileName);
 }
 
 QString TRegIniFile::DefaultFileName()
@@ -281,7 +359,7 @@ QString TRegIniFile::ReadString(
     const auto it = d->values.constFind(section + u'/' + name);
     if (it == d->values.cend())
         return defaultValue;
-    if (it.value().typeId() != QMetaType::QString)
+    if (!IsStringValue(it.value()))
         throw ERegistryError(QStringLiteral("Invalid data type for '%1'").arg(name));
     return it.value().toString();
 }
@@ -303,7 +381,9 @@ bool TRegIniFile::ReadBool(const QString &section, const QString &name, bool def
 void TRegIniFile::WriteString(const QString &section, const QString &name, const QString &value)
 {
     d->Changed(section);
-    d->values.insert(section + u'/' + name, value);
+    const QString key = section + u'/' + name;
+    d->values.insert(key, value);
+    d->raw.remove(key);
 }
 
 void TRegIniFile::WriteInteger(const QString &section, const QString &name, int value)
@@ -321,10 +401,12 @@ void TRegIniFile::EraseSection(const QString &section)
     d->Changed(section);
     const QString prefix = section + u'/';
     for (auto it = d->values.begin(); it != d->values.end();) {
-        if (it.key().startsWith(prefix))
+        if (it.key().startsWith(prefix)) {
+            d->raw.remove(it.key());
             it = d->values.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -341,11 +423,37 @@ void TRegIniFile::Commit()
     auto failedToSet = [&](const QString &reason) {
         return ERegistryError(QStringLiteral("Failed to set data for '%1': %2").arg(section, reason));
     };
+
+    // The store as it stands: its mode is kept, and a store the user made read-only stays as it is.
+    std::optional<mode_t> mode;
+#ifdef Q_OS_UNIX
+    struct stat old { };
+    if (::stat(QFile::encodeName(d->fileName).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+        if ((*mode & 0222) == 0)
+            throw failedToSet(QStringLiteral("the settings file %1 is read-only").arg(d->fileName));
+    }
+#endif
+    // A store that was not read as it stands is kept aside before anything replaces it.
+    if (UnreadStores().contains(d->fileName)) {
+        if (!d->bytesRead || KeepAside().isEmpty())
+            throw failedToSet(
+                QStringLiteral("the settings file %1 could not be read or kept aside, so it is "
+                               "not replaced%2")
+                    .arg(d->fileName,
+                        d->keepAsideError.isEmpty() ? QString() : QStringLiteral(": ") + d->keepAsideError));
+        UnreadStores().remove(d->fileName);
+    }
     const QString newTemplate = folder + u'/' + info.fileName() + SavingMarker + QStringLiteral("XXXXXX");
 
-    // The INI text as QSettings writes it, made in a new, empty file of our own (so that
-    // QSettings finds nothing to merge with) and read back.
-    QByteArray bytes;
+    // The INI text of every value that is not kept as its line stood, as QSettings writes it,
+    // made in a new, empty file of our own (so that QSettings finds nothing to merge with) and
+    // read back.
+    TValueMap written;
+    for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
+        if (!d->raw.contains(it.key()))
+            written.insert(it.key(), it.value());
+    QByteArray text;
     {
         QTemporaryFile scratch(newTemplate);
         if (!scratch.open())
@@ -354,26 +462,69 @@ void TRegIniFile::Commit()
         scratch.close();
         {
             QSettings ini(scratch.fileName(), QSettings::IniFormat);
-            for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
+            for (auto it = written.cbegin(); it != written.cend(); ++it)
                 ini.setValue(it.key(), it.value());
             ini.sync();
             if (ini.status() != QSettings::NoError)
                 throw failedToSet(
                     QStringLiteral("the new file %1 could not be written").arg(scratch.fileName()));
         }
-        QFile written(scratch.fileName());
-        if (!written.open(QIODevice::ReadOnly))
-            throw failedToSet(QStringLiteral("%1: %2").arg(scratch.fileName(), written.errorString()));
-        bytes = written.readAll();
+        QFile back(scratch.fileName());
+        if (!back.open(QIODevice::ReadOnly))
+            throw failedToSet(QStringLiteral("%1: %2").arg(scratch.fileName(), back.errorString()));
+        text = back.readAll();
+        // QSettings does not report every failed write (a full disk can leave its file cut short
+        // with no error), so the text must read back as exactly these values.
+        TValueMap check;
+        for (const TIniEntry &entry :
+            ParseIniText(text, [&written](const QString &key) { return written.contains(key); }).Entries)
+            check.insert(entry.Key, entry.Value);
+        if (!SameStore(written, check))
+            throw failedToSet(QStringLiteral("the new file %1 could not be written whole: %2")
+                                  .arg(scratch.fileName(), ShortWriteReason(folder, text.size() * 2)));
     }
-    // QSettings does not report every failed write (a full disk can leave its file cut short
-    // with no error), so the text must read back as exactly this store.
-    TValueMap check;
-    if (ParseIni(bytes, check, d->fileName) != QSettings::NoError || !SameStore(d->values, check))
-        throw failedToSet(QStringLiteral("the new file could not be written whole (is the disk full?)"));
+
+    // The lines of other programs: those at the top first (they belong before any header),
+    // the others under their headers, in the order they stood.
+    QList<QList<const TRawLine *>> groups(d->headers.size());
+    for (const TRawLine &line : d->raw)
+        groups[line.Group].append(&line);
+    for (auto &group : groups)
+        std::sort(group.begin(), group.end(),
+            [](const TRawLine *a, const TRawLine *b) { return a->Order < b->Order; });
+    QByteArray bytes;
+    for (const TRawLine *line : groups[0])
+        bytes += line->Line + '\n';
+    bytes += text;
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += '\n';
+    for (qsizetype g = 1; g < groups.size(); ++g) {
+        if (groups[g].isEmpty())
+            continue;
+        // A header cut short ("[OTHER") names its section all the same; written back whole.
+        bytes += d->headers[g] + (d->headers[g].contains(']') ? "\n" : "]\n");
+        for (const TRawLine *line : groups[g])
+            bytes += line->Line + '\n';
+    }
+    {
+        const TIniText check
+            = ParseIniText(bytes, [this](const QString &key) { return !d->raw.contains(key); });
+        TValueMap values;
+        for (const TIniEntry &entry : check.Entries) {
+            values.insert(entry.Key, entry.Value);
+            if (d->raw.contains(entry.Key) && d->raw[entry.Key].Line != entry.Line)
+                throw failedToSet(
+                    QStringLiteral("the value '%1' could not be kept as it was").arg(entry.Key));
+        }
+        for (auto it = d->values.cbegin(); it != d->values.cend(); ++it) {
+            const auto found = values.constFind(it.key());
+            if (found == values.cend() || (!d->raw.contains(it.key()) && !SameValue(it.key(), *it, *found)))
+                throw failedToSet(QStringLiteral("the value '%1' could not be kept as it was").arg(it.key()));
+        }
+    }
 
     // The new store, written and flushed to the disk, then renamed over the old one.
-    QTemporaryFile made(newTemplate);
+    QTemporaryFile made(newTemplate); // made exclusively, 0600 until it takes the old mode
     made.setAutoRemove(false);
     if (!made.open())
         throw ERegistryError(
@@ -389,6 +540,8 @@ void TRegIniFile::Commit()
     if (made.write(bytes) != bytes.size() || !made.flush())
         throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(), made.errorString()));
 #ifdef Q_OS_UNIX
+    if (mode && ::fchmod(made.handle(), *mode) != 0)
+        throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(), ErrnoReason()));
     if (::fsync(made.handle()) != 0)
         throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(), ErrnoReason()));
 #endif
@@ -429,6 +582,63 @@ QString TRegIniFile::KeptAsideFileName() const
     return d->keptAside;
 }
 
+// Writes the bytes read into a new file of that name, made exclusively (a name that exists,
+// a planted link included, is never opened), with the store's mode, and reads it back.
+QString TRegIniFile::Data::MakeCopyAside(const QString &name)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(name);
+    struct stat store { };
+    const mode_t mode
+        = ::stat(QFile::encodeName(fileName).constData(), &store) == 0 ? (store.st_mode & 0777) : 0600;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        keepAsideError = QStringLiteral("%1: %2").arg(name, ErrnoReason());
+        return {};
+    }
+    auto fail = [&](int error) {
+        keepAsideError = QStringLiteral("%1: %2").arg(name, StatReason(error));
+        ::close(fd);
+        ::unlink(path.constData());
+        return QString();
+    };
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        keepAsideError = QStringLiteral("%1: %2").arg(name, ErrnoReason());
+        ::unlink(path.constData());
+        return {};
+    }
+    // The copy is only said to exist once it reads back whole.
+    QFile back(name);
+    if (!back.open(QIODevice::ReadOnly) || back.readAll() != bytes) {
+        keepAsideError = QStringLiteral("%1: the copy does not read back as the file").arg(name);
+        ::unlink(path.constData());
+        return {};
+    }
+    return name;
+#else
+    QFile copy(name);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || copy.write(bytes) != bytes.size()
+        || !copy.flush()) {
+        keepAsideError = QStringLiteral("%1: %2").arg(name, copy.errorString());
+        copy.remove();
+        return {};
+    }
+    return name;
+#endif
+}
+
 QString TRegIniFile::KeepAside()
 {
     if (!d->keptAside.isEmpty())
@@ -443,7 +653,7 @@ QString TRegIniFile::KeepAside()
         const QFileInfoList earlier = folder.entryInfoList(
             QStringList { info.fileName() + AsideMarker + u'*' }, QDir::Files | QDir::Hidden, QDir::Name);
         for (const QFileInfo &candidate : earlier) {
-            if (candidate.size() != d->bytes.size())
+            if (candidate.isSymLink() || candidate.size() != d->bytes.size())
                 continue;
             QFile file(candidate.absoluteFilePath());
             if (file.open(QIODevice::ReadOnly) && file.readAll() == d->bytes)
@@ -453,24 +663,35 @@ QString TRegIniFile::KeepAside()
 
     const QString stem = d->fileName + AsideMarker
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = stem;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = stem + u'-' + QString::number(n);
-
     if (d->bytesRead) {
-        QSaveFile copy(name);
-        if (copy.open(QIODevice::WriteOnly) && copy.write(d->bytes) == d->bytes.size() && copy.commit())
-            return d->keptAside = name;
+        for (int n = 1; n < 100; ++n) {
+            const QString name = n == 1 ? stem : stem + u'-' + QString::number(n);
+            if (QFileInfo(name).exists() || QFileInfo(name).isSymLink())
+                continue;
+            const QString made = d->MakeCopyAside(name);
+            if (!made.isEmpty())
+                return d->keptAside = made;
+            if (!QFileInfo(name).isSymLink() && !QFileInfo::exists(name))
+                return {}; // a real failure, not a name taken meanwhile
+        }
         return {};
     }
     // A file that cannot be read cannot be copied either: move it aside and start afresh.
+    QString name = stem;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = stem + u'-' + QString::number(n);
     std::error_code error;
     std::filesystem::rename(ToPath(d->fileName), ToPath(name), error);
-    if (error)
+    if (error) {
+        d->keepAsideError = QStringLiteral("%1: %2").arg(d->fileName, Reason(error));
         return {};
-    QFile fresh(d->fileName);
-    if (fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        fresh.close();
+    }
+#ifdef Q_OS_UNIX
+    const int fd
+        = ::open(QFile::encodeName(d->fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+#endif
     return d->keptAside = name;
 }
 

@@ -6,10 +6,17 @@
 // the old one, so a crash, a kill or a full disk during a save leaves the old settings or the
 // new ones, never a mixture. Failures are thrown as ERegistryError with the store's messages.
 //
+// Reading writes nothing anywhere: the text is read in memory (settings/ini_text.h). Values
+// outside SETTINGS and SCHEMES go back into the file as their lines stood, byte for byte,
+// whatever their type. A store the user made read-only is never replaced; a save keeps the
+// store's mode (a store made here is 0600) and, when the store is a link or a chain of links,
+// writes the file at the end of the chain.
+//
 // A file that cannot be read as a whole (damaged INI text, a file that cannot be opened, values
 // of the wrong kind in SETTINGS or SCHEMES) is copied aside, next to it, under
-// "<file>.unreadable-YYYYMMDD-HHMMSS" before anything can replace it; whatever could be read
-// is still available.
+// "<file>.unreadable-YYYYMMDD-HHMMSS", made exclusively with the store's mode and read back
+// before it is said to exist; whatever could be read is still available. While such a file has
+// not been kept aside, no save replaces it.
 #pragma once
 
 #include <QString>

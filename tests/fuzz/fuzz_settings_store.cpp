@@ -1,5 +1,7 @@
-// Any file as the store: opening and loading never fail hard, and what is then saved reads back
-// exactly as it was written, whatever the text and names hold.
+// Any file as the store: opening and loading never fail hard, the save never fails, what is
+// then saved reads back exactly as it was written, whatever the text and names hold, and every
+// value of another program's is still there.
+#include "settings/ini_text.h"
 #include "settings/regini.h"
 #include "settings/schemes.h"
 #include "settings/settings_values.h"
@@ -10,8 +12,21 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 
 namespace {
+std::set<QString> ForeignKeys(const QByteArray &bytes)
+{
+    std::set<QString> keys;
+    const auto ours = [](const QString &key) {
+        return key.startsWith(QLatin1String("SETTINGS/")) || key.startsWith(QLatin1String("SCHEMES/"));
+    };
+    for (const TIniEntry &entry : ParseIniText(bytes, [](const QString &) { return false; }).Entries)
+        if (!ours(entry.Key))
+            keys.insert(entry.Key);
+    return keys;
+}
+
 bool Same(const TSettingsValues &a, const TSettingsValues &b)
 {
     return a.NoShow == b.NoShow && a.Tooltips == b.Tooltips && a.IncludeFont == b.IncludeFont
@@ -50,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         WriteSchemes(store, schemes);
         store.Commit();
     }
+    QFile saved(name);
+    if (!saved.open(QIODevice::ReadOnly))
+        std::abort();
+    if (ForeignKeys(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)))
+        != ForeignKeys(saved.readAll()))
+        std::abort();
     const TRegIniFile store(name);
     QStringList errors;
     const TSettingsValues back = ReadSettingsSection(store, TSettingsValues {}, errors);

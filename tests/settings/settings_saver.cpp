@@ -4,6 +4,10 @@
 //   lumiweft_settings_saver limited <file> <text length> <file size limit in bytes>
 //       saves once with the size of any file written limited, as on a full disk; prints the
 //       error and exits with 3 when the save fails, 0 when it succeeds;
+//   lumiweft_settings_saver open <file> <text length> <file size limit in bytes>
+//       opens the store with the size of any file written limited, prints its problems and
+//       TEXT, then, with the limit lifted, saves a new TEXT as the program does (a new store
+//       object) and prints the outcome;
 //   lumiweft_settings_saver repeat <file> <text length> <count>
 //       saves count generations and ends (for timing a save with /usr/bin/time -v);
 //   lumiweft_settings_saver plain <file> <text length> <count>
@@ -48,6 +52,35 @@ int main(int argc, char **argv)
         } catch (const ERegistryError &error) {
             out << error.Message() << Qt::endl;
             return 3;
+        }
+        return 0;
+    }
+    if (mode == QLatin1String("open") && args.size() >= 5) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit limit { args[4].toULong(), old.rlim_max };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        {
+            const TRegIniFile store(file);
+            for (const QString &problem : store.OpenProblems())
+                out << "problem: " << problem << Qt::endl;
+            try {
+                out << "TEXT: "
+                    << store.ReadString(SettingsSection, QStringLiteral("TEXT"), QStringLiteral("absent"))
+                    << Qt::endl;
+            } catch (const ERegistryError &error) {
+                out << "TEXT: " << error.Message() << Qt::endl;
+            }
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        try {
+            TRegIniFile store(file);
+            store.WriteString(SettingsSection, QStringLiteral("TEXT"), QStringLiteral("saved"));
+            store.Commit();
+            out << "saved" << Qt::endl;
+        } catch (const ERegistryError &error) {
+            out << "not saved: " << error.Message() << Qt::endl;
         }
         return 0;
     }

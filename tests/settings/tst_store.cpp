@@ -2,12 +2,15 @@
 #include "settings/regini.h"
 #include "settings/settings_values.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +35,32 @@ void WriteBytes(const QString &name, const QByteArray &bytes)
 QStringList FilesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QStringList EverythingIn(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t ModeOf(const QString &name)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(name).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// The saver's "open" mode: the store opened with a file-size limit on every write of the
+// process (a full disk, a small quota), then saved as the program saves, with the limit lifted.
+QStringList OpenUnderLimit(const QString &name, int limit, const QString &tmp)
+{
+    QProcess saver;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TMPDIR"_s, tmp);
+    saver.setProcessEnvironment(environment);
+    saver.start(QStringLiteral(LUMIWEFT_SETTINGS_SAVER), { u"open"_s, name, u"0"_s, QString::number(limit) });
+    if (!saver.waitForFinished() || saver.exitStatus() != QProcess::NormalExit || saver.exitCode() != 0)
+        return { u"saver failed: "_s + QString::fromUtf8(saver.readAllStandardError()) };
+    return QString::fromUtf8(saver.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -397,6 +426,191 @@ private slots:
         QVERIFY(!store.OpenProblems().isEmpty());
         QVERIFY(!store.KeptAsideFileName().isEmpty());
         QVERIFY(QFileInfo::exists(store.KeptAsideFileName()));
+    }
+
+    void readingNeedsNoRoomToWrite()
+    {
+        // A store read while not one byte can be written anywhere (and a temporary folder of
+        // its own to show that nothing goes there either) reads whole.
+        const QString folder = NewFolder();
+        const QString tmp = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        const QByteArray bytes = "[SETTINGS]\nTEXT=kept\nCOLOR1=255\n[SCHEMES]\n0=1 2 3 4 0 one\n";
+        WriteBytes(name, bytes);
+        const QStringList output = OpenUnderLimit(name, 1, tmp);
+        QCOMPARE(output, QStringList({ u"TEXT: kept"_s, u"saved"_s }));
+        QCOMPARE(EverythingIn(tmp), QStringList());
+        QCOMPARE(FilesIn(folder), QStringList { u"Lumiweft.ini"_s });
+        const TRegIniFile store(name);
+        QCOMPARE(store.ReadString(SettingsSection, u"TEXT"_s, {}), u"saved"_s);
+        QCOMPARE(store.ReadString(SchemesSection, u"0"_s, {}), u"1 2 3 4 0 one"_s);
+    }
+
+    void copyThatCannotBeMadeIsNotAnnounced()
+    {
+        // A damaged store met while nothing can be written: no copy is said to exist (nor is a
+        // short one left), and the save that follows keeps the store aside before replacing it.
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        const QByteArray bytes
+            = "[SETTINGS]\nTEXT=damaged\nno equals sign here\n[SCHEMES]\n0=1 2 3 4 0 mine\n";
+        WriteBytes(name, bytes);
+        const QStringList output = OpenUnderLimit(name, 8, NewFolder());
+        const QString all = output.join(u'\n');
+        QVERIFY2(all.contains(u"could not be kept aside: "_s) && all.contains(u"File too large"_s),
+            qPrintable(all));
+        QVERIFY2(!all.contains(u"is kept as"_s), qPrintable(all));
+        QVERIFY2(output.contains(u"TEXT: damaged"_s), qPrintable(all));
+        QVERIFY2(output.last() == u"saved"_s, qPrintable(all));
+        const QStringList files = FilesIn(folder);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(ReadBytes(folder + u'/' + files.last()), bytes); // Lumiweft.ini.unreadable-...
+    }
+
+    void foreignValuesAreKeptByteForByte()
+    {
+        // Values of other programs in Qt's own forms (a colour, a rectangle, a list, bytes) are
+        // written back exactly as they stood, and never stop a save.
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        const QByteArray top = "num=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\x12\\x34\\x56\\x78\\0\\0)";
+        const QByteArray other = "[OTHER]\n"
+                                 "num=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\x12\\x34\\x56\\x78\\0\\0)\n"
+                                 "rect=@Rect(1 2 3 4)\n"
+                                 "list=a, b,  c\n"
+                                 "bytes=@ByteArray(\\xff\\0)\n"
+                                 "text=  \"quoted\"  \n";
+        WriteBytes(name, top + "\n[SETTINGS]\nTEXT=before\n" + other);
+        {
+            TRegIniFile store(name);
+            QVERIFY(store.OpenProblems().isEmpty());
+            WriteSettingsSection(store, DefaultSettingsValues());
+            store.Commit();
+        }
+        const QByteArray saved = ReadBytes(name);
+        QVERIFY2(saved.startsWith(top + '\n'), saved.constData());
+        QVERIFY2(saved.contains(other), saved.constData());
+        QCOMPARE(TRegIniFile(name).ReadString(SettingsSection, u"TEXT"_s, {}), u"Welcome to the Lumiweft."_s);
+    }
+
+    void byteOrderMarkIsAccepted()
+    {
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        WriteBytes(name, "\xef\xbb\xbf[SETTINGS]\nTEXT=marked\n");
+        const TRegIniFile store(name);
+        QVERIFY2(store.OpenProblems().isEmpty(), qPrintable(store.OpenProblems().join(u'\n')));
+        QCOMPARE(store.KeptAsideFileName(), QString());
+        QCOMPARE(store.ReadString(SettingsSection, u"TEXT"_s, {}), u"marked"_s);
+        QCOMPARE(FilesIn(folder), QStringList { u"Lumiweft.ini"_s });
+    }
+
+    void chainOfLinksStaysAChain()
+    {
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        WriteBytes(folder + u"/real.ini"_s, "[SETTINGS]\nTEXT=before\n");
+        QVERIFY(QFile::link(u"real.ini"_s, folder + u"/a.ini"_s)); // relative, as ln -s makes it
+        QVERIFY(QFile::link(folder + u"/a.ini"_s, name));
+        {
+            TRegIniFile store(name);
+            QCOMPARE(store.ReadString(SettingsSection, u"TEXT"_s, {}), u"before"_s);
+            store.WriteString(SettingsSection, u"TEXT"_s, u"after"_s);
+            store.Commit();
+        }
+        QVERIFY(QFileInfo(name).isSymLink());
+        QVERIFY(QFileInfo(folder + u"/a.ini"_s).isSymLink());
+        QCOMPARE(TRegIniFile(folder + u"/real.ini"_s).ReadString(SettingsSection, u"TEXT"_s, {}), u"after"_s);
+    }
+
+    void copyAsideIsMadeExclusivelyWithTheStoresMode()
+    {
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        const QByteArray bytes = "[SETTINGS]\nTEXT=x\nbroken line\n";
+        WriteBytes(name, bytes);
+        QVERIFY(::chmod(QFile::encodeName(name).constData(), 0600) == 0);
+        // Links planted under every name the copy could take in the next seconds.
+        const QString victim = folder + u"/victim"_s;
+        WriteBytes(victim, "untouched");
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = -1; s <= 3; ++s) {
+            const QString stem = name + u".unreadable-"_s + now.addSecs(s).toString(u"yyyyMMdd-HHmmss"_s);
+            QVERIFY(QFile::link(victim, stem));
+            for (int n = 2; n <= 3; ++n)
+                QVERIFY(QFile::link(victim, stem + u'-' + QString::number(n)));
+        }
+        const TRegIniFile store(name);
+        QCOMPARE(ReadBytes(victim), QByteArray("untouched"));
+        const QString aside = store.KeptAsideFileName();
+        QVERIFY2(!aside.isEmpty(), qPrintable(store.OpenProblems().join(u'\n')));
+        QVERIFY(!QFileInfo(aside).isSymLink());
+        QCOMPARE(ReadBytes(aside), bytes);
+        QCOMPARE(ModeOf(aside), mode_t(0600));
+    }
+
+    void readOnlyStoreIsNotWritten()
+    {
+        const QString folder = NewFolder();
+        const QString name = folder + u"/Lumiweft.ini"_s;
+        const QByteArray bytes = "[SETTINGS]\nTEXT=mine\n";
+        WriteBytes(name, bytes);
+        QVERIFY(::chmod(QFile::encodeName(name).constData(), 0444) == 0);
+        TRegIniFile store(name);
+        WriteSettingsSection(store, DefaultSettingsValues());
+        try {
+            store.Commit();
+            QFAIL("a read-only store was replaced");
+        } catch (const ERegistryError &error) {
+            QVERIFY2(error.Message().startsWith(u"Failed to set data for 'SETTINGS': "_s),
+                qPrintable(error.Message()));
+            QVERIFY2(error.Message().contains(u"read-only"_s), qPrintable(error.Message()));
+        }
+        QCOMPARE(ReadBytes(name), bytes);
+        QCOMPARE(ModeOf(name), mode_t(0444));
+        QCOMPARE(FilesIn(folder), QStringList { u"Lumiweft.ini"_s });
+    }
+
+    void storeModes_data()
+    {
+        QTest::addColumn<int>("before"); // 0: no store yet
+        QTest::addColumn<int>("after");
+        QTest::newRow("first save") << 0 << 0600;
+        QTest::newRow("0644 stays") << 0644 << 0644;
+        QTest::newRow("0640 stays") << 0640 << 0640;
+        QTest::newRow("0600 stays") << 0600 << 0600;
+    }
+    void storeModes()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        if (before) {
+            WriteBytes(name, "[SETTINGS]\nTEXT=t\n");
+            QVERIFY(::chmod(QFile::encodeName(name).constData(), static_cast<mode_t>(before)) == 0);
+        }
+        const mode_t mask = ::umask(022);
+        {
+            TRegIniFile store(name);
+            if (!before)
+                QCOMPARE(ModeOf(name), mode_t(0600)); // the empty store made on opening
+            WriteSettingsSection(store, DefaultSettingsValues());
+            store.Commit();
+        }
+        ::umask(mask);
+        QCOMPARE(ModeOf(name), mode_t(after));
+    }
+
+    void failedSaveNamesItsCause()
+    {
+        // A store too big for the room there is: the message says why, not a guess.
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        QProcess saver;
+        saver.start(QStringLiteral(LUMIWEFT_SETTINGS_SAVER), { u"limited"_s, name, u"100000"_s, u"65536"_s });
+        QVERIFY(saver.waitForFinished());
+        const QString output = QString::fromUtf8(saver.readAllStandardOutput()).trimmed();
+        QCOMPARE(saver.exitCode(), 3);
+        QVERIFY2(output.startsWith(u"Failed to set data for 'SETTINGS': "_s), qPrintable(output));
+        QVERIFY2(output.endsWith(u": File too large"_s), qPrintable(output));
     }
 
     void failedSave_data()
