@@ -10,14 +10,18 @@
 #include "app/widgets.h"
 
 #include "export/characters.h"
+#include "export/decode.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +56,15 @@ double PointSizeOf(const QFont &font)
 
 void TfmMain::CreateAccessMenu()
 {
+    // Reading one of our outputs back, beside the command that makes it.
+    PasteColours1 = new QAction(QStringLiteral("Paste &Colours"), Blend1);
+    PasteColours1->setObjectName(QStringLiteral("PasteColours1"));
+    PasteColours1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    PasteColours1->setShortcutContext(Qt::ApplicationShortcut);
+    Blend1->insertAction(N2, PasteColours1);
+    connect(
+        PasteColours1, &QAction::triggered, this, [this] { RunHandler([this] { PasteColours1Click(); }); });
+
     // An option of the Help menu, beside the five of the design, before the separator.
     BlendinOKLab1 = new QAction(QStringLiteral("Blend in &OKLab"), Help1);
     BlendinOKLab1->setObjectName(QStringLiteral("BlendinOKLab1"));
@@ -90,6 +103,55 @@ void TfmMain::CreateAccessMenu()
     MarkLowContrast1->setCheckable(true);
     connect(MarkLowContrast1, &QAction::triggered, this,
         [this] { RunHandler([this] { MarkLowContrast1Click(); }); });
+}
+
+// The clipboard's text read back: a record gives the text, the four colours and the blend type;
+// any other output of ours its text, with its first and last characters' colours as Color 1 and
+// Color 3 and the two-colour blend; anything else its plain text, the colours as they are. An
+// empty clipboard changes nothing.
+void TfmMain::PasteColours1Click()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mime)
+        return;
+    QByteArray bytes;
+    if (mime->hasFormat(QStringLiteral("text/plain")))
+        bytes = mime->text().toUtf8();
+    if (bytes.isEmpty() && mime->hasHtml())
+        bytes = mime->html().toUtf8();
+    if (bytes.isEmpty())
+        return;
+    const TDecodedOutput decoded = DecodeOutput(bytes);
+    QString text = decoded.Text;
+    if (decoded.Record) {
+        text = decoded.Record->Text;
+        FColor1 = decoded.Record->Colors[0];
+        FColor2 = decoded.Record->Colors[1];
+        FColor3 = decoded.Record->Colors[2];
+        FColor4 = decoded.Record->Colors[3];
+        FBlendType = decoded.Record->Blend;
+    } else if (decoded.Format && !decoded.Characters.empty()) {
+        FColor1 = decoded.Characters.front().Color;
+        FColor3 = decoded.Characters.back().Color;
+        FBlendType = btTwoColor;
+    }
+    const bool coloured = decoded.Record || (decoded.Format && !decoded.Characters.empty());
+    if (coloured) {
+        // The colours no longer stand for a saved scheme.
+        ComboBox1->setCurrentIndex(-1);
+        Shape1->SetBrushColor(FColor1);
+        Shape2->SetBrushColor(FColor2);
+        Shape3->SetBrushColor(FColor3);
+        Shape4->SetBrushColor(FColor4);
+        PaintBox1->repaint();
+    }
+    if (edMain->maxLength() < text.size())
+        edMain->setMaxLength(
+            static_cast<int>(std::min<qsizetype>(text.size(), std::numeric_limits<int>::max())));
+    if (edMain->text() == text)
+        edMainChange(); // no change of the text to redraw by
+    else
+        edMain->setText(text);
 }
 
 void TfmMain::BlendinOKLab1Click()

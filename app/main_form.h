@@ -98,6 +98,7 @@ public:
     QAction *N3 = nullptr;
     QAction *About1 = nullptr;
     // Beyond the design (main_access.cpp).
+    QAction *PasteColours1 = nullptr; // "Paste &Colours" (Ctrl+Shift+V), Lumiweft menu
     QAction *BlendinOKLab1 = nullptr; // Help menu, an option like the five above
     QMenu *View1 = nullptr; // "&View"
     QMenu *ColourVision1 = nullptr; // "Colour &Vision": the preview as seen with a deficiency
@@ -194,6 +195,7 @@ public slots:
     void Includefontsettings1Click();
     void About1Click();
     void BlendinOKLab1Click();
+    void PasteColours1Click();
     void ColourVisionClick(TColorVision vision);
     void MarkLowContrast1Click();
 

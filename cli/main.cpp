@@ -5,6 +5,7 @@
 
 #include "export/characters.h"
 #include "export/clipboard_document.h"
+#include "export/decode.h"
 #include "export/font_name.h"
 #include "export/formats.h"
 #include "export/html_fragment.h"
@@ -12,6 +13,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringDecoder>
 
@@ -44,6 +48,7 @@ constexpr std::string_view kUsage
       "                       [--include-font] [--use-tag] [--document] [--space S]\n"
       "                       [--background C] [--min-contrast R] [--format NAME] [--merge]\n"
       "                       [--budget N] [--help] [--version]\n"
+      "       lumiweft-export --decode [--json] [--text TEXT]\n"
       "\n"
       "Gives every character of the text its own colour and writes it to standard output in the\n"
       "chosen format, exactly as Lumiweft's \"Copy to clipboard\" command makes it: by default\n"
@@ -79,6 +84,12 @@ constexpr std::string_view kUsage
       "                    a space takes the colour of the characters before it.\n"
       "  --budget N        write nothing and fail (exit 3) when the output would be longer than N\n"
       "                    characters (code points).\n"
+      "  --decode          read an output of any format back (from --text or standard input, as\n"
+      "                    above) and write its plain text; anything that is not an output of ours\n"
+      "                    is written back exactly as it came.\n"
+      "  --json            with --decode: write the format, the text, every character with its\n"
+      "                    colour and, where the output records them, the four colours and the\n"
+      "                    blend type, as one line of JSON.\n"
       "  --help            show this help.\n"
       "  --version         show the version.\n"
       "\n"
@@ -128,6 +139,8 @@ struct Options {
     const TFormatRow *Format = &OutputFormats().front();
     bool Merge = false;
     std::optional<std::int64_t> Budget;
+    bool Decode = false;
+    bool Json = false;
 };
 
 // A complaint about the command line or the input: one line on stderr, exit 2.
@@ -313,12 +326,18 @@ Outcome ParseArguments(int argc, char **argv, Options &options)
             flag(options.Merge);
         } else if (arg == "--budget") {
             options.Budget = ParseBudget(value());
+        } else if (arg == "--decode") {
+            flag(options.Decode);
+        } else if (arg == "--json") {
+            flag(options.Json);
         } else if (arg.starts_with("-")) {
             throw UsageError { "unknown option " + Quoted(arg) + " (see --help)" };
         } else {
             throw UsageError { "unexpected argument " + Quoted(arg) + " (the text goes after --text)" };
         }
     }
+    if (options.Json && !options.Decode)
+        throw UsageError { "--json goes with --decode" };
     if (options.Document && !options.Format->Html)
         throw UsageError { "--document: the clipboard document holds HTML, and "
             + Quoted(options.Format->Name) + " is not an HTML format" };
@@ -486,6 +505,60 @@ int Export(const Options &options, const QString &text)
     return written ? 0 : ComplainOfOutput();
 }
 
+QString HexText(TColor color)
+{
+    return QStringLiteral("#") + QString::fromLatin1(ColorToHex(color));
+}
+
+// --decode: the plain text, or with --json everything the output says.
+int Decode(const Options &options, std::string_view input)
+{
+    const auto decode = [](std::string_view bytes) {
+        return DecodeOutput(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    };
+    // From standard input, one final line break is dropped, as for the text to colour; what is not
+    // an output of ours is written back exactly as it came.
+    std::string_view trimmed = input;
+    if (!options.Text) {
+        if (trimmed.ends_with("\r\n"))
+            trimmed.remove_suffix(2);
+        else if (trimmed.ends_with('\n'))
+            trimmed.remove_suffix(1);
+    }
+    TDecodedOutput decoded = decode(trimmed);
+    if (!decoded.Format)
+        decoded.Text = FromUtf8(input);
+    QByteArray out;
+    if (!options.Json) {
+        out = decoded.Format ? decoded.Text.toUtf8()
+                             : QByteArray(input.data(), static_cast<qsizetype>(input.size()));
+    } else {
+        QJsonObject root;
+        root.insert(u"format"_qs,
+            decoded.Format ? QJsonValue(QString::fromLatin1(FormatRow(*decoded.Format).Name.data(),
+                static_cast<qsizetype>(FormatRow(*decoded.Format).Name.size())))
+                           : QJsonValue(QJsonValue::Null));
+        root.insert(u"text"_qs, decoded.Text);
+        QJsonArray characters;
+        for (const TDecodedCharacter &character : decoded.Characters)
+            characters.append(
+                QJsonObject { { u"text"_qs, character.Text }, { u"color"_qs, HexText(character.Color) } });
+        root.insert(u"characters"_qs, characters);
+        if (decoded.Record) {
+            QJsonArray colors;
+            for (const TColor color : decoded.Record->Colors)
+                colors.append(HexText(color));
+            root.insert(u"record"_qs,
+                QJsonObject { { u"text"_qs, decoded.Record->Text }, { u"colors"_qs, colors },
+                    { u"blend"_qs, decoded.Record->Blend } });
+        }
+        out = QJsonDocument(root).toJson(QJsonDocument::Compact) + '\n';
+    }
+    return WriteAll(std::string_view(out.constData(), static_cast<std::size_t>(out.size())))
+        ? 0
+        : ComplainOfOutput();
+}
+
 int Run(int argc, char **argv)
 {
     Options options;
@@ -504,6 +577,8 @@ int Run(int argc, char **argv)
                 Complain(std::string("cannot read standard input: ") + std::strerror(errno));
                 return 1;
             }
+            if (options.Decode)
+                return Decode(options, RequireUtf8("standard input", input));
             if (input.ends_with("\r\n"))
                 input.resize(input.size() - 2);
             else if (input.ends_with('\n'))
@@ -515,6 +590,8 @@ int Run(int argc, char **argv)
         return 2;
     }
 
+    if (options.Decode)
+        return Decode(options, *options.Text);
     const QString text = FromUtf8(*options.Text);
     options.Text.reset();
     std::string().swap(input); // the bytes are not needed once the text is converted

@@ -6,6 +6,7 @@
 // the picture and nothing else.
 #include "app/main_form.h"
 #include "app/widgets.h"
+#include "export/formats.h"
 #include "export/html_fragment.h"
 #include "preview/renderer.h"
 #include "settings/regini.h"
@@ -392,6 +393,77 @@ private slots:
         QCOMPARE(Accessible(fmMain->ToolbarButton974)->role(), QAccessible::Button);
         QCOMPARE(Accessible(fmMain->lbContrast)->text(QAccessible::Name), u"Contrast"_s);
         QCOMPARE(Accessible(fmMain->lbContrast)->text(QAccessible::Description), fmMain->lbContrast->text());
+    }
+
+    void pasteColoursReadsOurOutputBack()
+    {
+        SetState(u"before"_s, 0x111111, 0x333333, 0);
+        fmMain->FColor2 = 0x222222;
+        fmMain->FColor4 = 0x444444;
+        const auto paste = [](const QByteArray &plain) {
+            auto *mime = new QMimeData;
+            mime->setData(u"text/plain"_s, plain);
+            QGuiApplication::clipboard()->setMimeData(mime);
+            fmMain->ComboBox1->addItem(u"scheme"_s);
+            fmMain->ComboBox1->setCurrentIndex(fmMain->ComboBox1->count() - 1);
+            QTest::keyClick(fmMain->edMain, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        };
+        const auto output = [](const QString &text, TOutputFormat format, bool tag) {
+            TOutputOptions options;
+            options.Colors[0] = MakeColor(200, 10, 10);
+            options.Colors[1] = MakeColor(10, 200, 10);
+            options.Colors[2] = MakeColor(10, 10, 200);
+            options.Colors[3] = MakeColor(90, 90, 90);
+            options.Blend = btFanIn;
+            options.UseTag = tag;
+            return BuildOutput(DescribeOutput(text, options), format);
+        };
+        fmMain->edMain->setFocus();
+
+        // A record: the text, the four colours and the blend type, exactly.
+        paste(output(u"Grüße <b>"_s, TOutputFormat::Font, true));
+        QCOMPARE(fmMain->edMain->text(), u"Grüße <b>"_s);
+        QCOMPARE(fmMain->FColor1, MakeColor(200, 10, 10));
+        QCOMPARE(fmMain->FColor2, MakeColor(10, 200, 10));
+        QCOMPARE(fmMain->FColor3, MakeColor(10, 10, 200));
+        QCOMPARE(fmMain->FColor4, MakeColor(90, 90, 90));
+        QCOMPARE(fmMain->FBlendType, btFanIn);
+        QCOMPARE(fmMain->Shape2->BrushColor(), MakeColor(10, 200, 10));
+        QCOMPARE(fmMain->ComboBox1->currentIndex(), -1);
+        QCOMPARE(PreviewOnScreen(), ExpectedPreview(TBlendSpace::Srgb, 0, TColorVision::Normal));
+        // The copy made now is the one pasted.
+        QCOMPARE(Copied(), output(u"Grüße <b>"_s, TOutputFormat::Font, false));
+
+        // Another output of ours: its text, its first and last colours, the two-colour blend.
+        fmMain->FColor2 = 0x222222;
+        fmMain->FColor4 = 0x444444;
+        const QByteArray bbcode = output(u"abc"_s, TOutputFormat::BBCode, false);
+        paste(bbcode);
+        QCOMPARE(fmMain->edMain->text(), u"abc"_s);
+        QCOMPARE(fmMain->FColor1, MakeColor(200, 10, 10));
+        QCOMPARE(fmMain->FColor3, MakeColor(10, 10, 200)); // fan-in ends in Color 3
+        QCOMPARE(fmMain->FColor2, TColor(0x222222));
+        QCOMPARE(fmMain->FColor4, TColor(0x444444));
+        QCOMPARE(fmMain->FBlendType, btTwoColor);
+        QCOMPARE(fmMain->ComboBox1->currentIndex(), -1);
+
+        // Anything else: the plain text, the colours and the scheme choice as they were.
+        paste("<b>just</b> text");
+        QCOMPARE(fmMain->edMain->text(), u"<b>just</b> text"_s);
+        QCOMPARE(fmMain->FColor1, MakeColor(200, 10, 10));
+        QVERIFY(fmMain->ComboBox1->currentIndex() >= 0);
+
+        // An empty clipboard changes nothing; Ctrl+V still reaches the text box.
+        QGuiApplication::clipboard()->clear();
+        fmMain->PasteColours1->trigger();
+        QCOMPARE(fmMain->edMain->text(), u"<b>just</b> text"_s);
+        QGuiApplication::clipboard()->setText(u"!"_s);
+        fmMain->edMain->end(false);
+        QTest::keyClick(fmMain->edMain, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fmMain->edMain->text(), u"<b>just</b> text!"_s);
+        while (fmMain->ComboBox1->count() > 0
+            && fmMain->ComboBox1->itemText(fmMain->ComboBox1->count() - 1) == u"scheme"_s)
+            fmMain->ComboBox1->removeItem(fmMain->ComboBox1->count() - 1);
     }
 };
 

@@ -126,8 +126,9 @@ void TestMenus::menuTable_data()
     row("Blend1", 0, "Background1", "B&ackground...", QKeySequence(Qt::CTRL | Qt::Key_B));
     row("Blend1", 1, "Font1", "F&ont...", QKeySequence(Qt::CTRL | Qt::Key_F));
     row("Blend1", 2, "Copytoclipboard1", "&Copy to clipboard", QKeySequence(Qt::CTRL | Qt::Key_C));
-    row("Blend1", 3, "N2", "", {});
-    row("Blend1", 4, "Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_X));
+    row("Blend1", 3, "PasteColours1", "Paste &Colours", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    row("Blend1", 4, "N2", "", {});
+    row("Blend1", 5, "Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_X));
     row("Help1", 0, "ShowTooltips1", "&Show Tooltips", {});
     row("Help1", 1, "Confirmationsoff1", "&Confirmations Off", {});
     row("Help1", 2, "SaveSettingsonExit1", "Save Se&ttings on Exit", {});
@@ -162,7 +163,7 @@ void TestMenus::menuTable()
     QCOMPARE(top[2]->text(), QStringLiteral("&Help"));
     auto *submenu = fmMain->findChild<QMenu *>(menu);
     QVERIFY(submenu);
-    const QHash<QString, int> sizes = { { QStringLiteral("Blend1"), 5 }, { QStringLiteral("Help1"), 8 },
+    const QHash<QString, int> sizes = { { QStringLiteral("Blend1"), 6 }, { QStringLiteral("Help1"), 8 },
         { QStringLiteral("View1"), 2 }, { QStringLiteral("ColourVision1"), 5 } };
     QCOMPARE(submenu->actions().size(), sizes.value(menu));
     QAction *item = submenu->actions().value(index);

@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Quillmere
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// lumiweft-export's blend space (--space) and contrast check (--background, --min-contrast), run
-// as a process.
+// lumiweft-export's blend space (--space), contrast check (--background, --min-contrast) and
+// reading back (--decode, --json), run as a process.
 #include "export/html_fragment.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -18,10 +21,11 @@ struct Run {
     QByteArray Err;
 };
 
-Run Export(const QStringList &arguments)
+Run Export(const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess process;
     process.start(qEnvironmentVariable("LUMIWEFT_BUILD_DIR") + u"/cli/lumiweft-export"_s, arguments);
+    process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60'000);
     Run run;
@@ -122,6 +126,65 @@ private slots:
         // Standard output is what it is without the check.
         QCOMPARE(srgb.Out, Export(base.mid(0, 6)).Out);
         QCOMPARE(srgb.Err.count('\n'), 1);
+    }
+
+    void decodeGivesBackTheTextOfEveryFormat()
+    {
+        const QStringList texts { u"Hi"_s, u"<a href=\"x\">&amp; [b]\\ \u00E9\u0301 \U0001F44D\U0001F3FD"_s,
+            u"&#C0FFEE§"_s };
+        const QStringList formats { u"font"_s, u"span"_s, u"accessible"_s, u"css"_s, u"bbcode"_s,
+            u"minimessage"_s, u"mc-ampersand"_s, u"mc-section"_s, u"mc-json"_s, u"ansi"_s, u"ansi256"_s };
+        for (const QString &format : formats)
+            for (const QString &text : texts)
+                for (const QStringList &extra :
+                    { QStringList {}, QStringList { u"--merge"_s, u"--include-font"_s, u"--bold"_s } }) {
+                    const Run encoded
+                        = Export(QStringList { u"--text"_s, text, u"--format"_s, format } + extra);
+                    QCOMPARE(encoded.ExitCode, 0);
+                    // Piped on, with the line break that `echo` or a here-string would add.
+                    const Run decoded = Export({ u"--decode"_s }, encoded.Out + "\n");
+                    QCOMPARE(decoded.ExitCode, 0);
+                    QString expected = text;
+                    if (format == u"mc-section")
+                        expected.replace(u'\u00A7', QChar(0xFFFD)); // the game cannot show a section sign
+                    QCOMPARE(QString::fromUtf8(decoded.Out), expected);
+                }
+    }
+
+    void decodeAsJson()
+    {
+        const Run encoded = Export({ u"--text"_s, u"Hi!"_s, u"--use-tag"_s, u"--blend"_s, u"three-color"_s,
+            u"--color2"_s, u"#FF8000"_s });
+        const Run json = Export({ u"--decode"_s, u"--json"_s }, encoded.Out);
+        QCOMPARE(json.ExitCode, 0);
+        QVERIFY(json.Out.endsWith('\n'));
+        const QJsonObject root = QJsonDocument::fromJson(json.Out).object();
+        QCOMPARE(root.value(u"format"_s).toString(), u"font"_s);
+        QCOMPARE(root.value(u"text"_s).toString(), u"Hi!"_s);
+        const QJsonArray characters = root.value(u"characters"_s).toArray();
+        QCOMPARE(characters.size(), 3);
+        QCOMPARE(characters[0].toObject().value(u"text"_s).toString(), u"H"_s);
+        QCOMPARE(characters[0].toObject().value(u"color"_s).toString(), u"#00FF00"_s);
+        QCOMPARE(characters[1].toObject().value(u"color"_s).toString(), u"#FF8000"_s);
+        QCOMPARE(characters[2].toObject().value(u"color"_s).toString(), u"#0000FF"_s);
+        const QJsonObject record = root.value(u"record"_s).toObject();
+        QCOMPARE(record.value(u"blend"_s).toInt(), 4); // found from the colours: TYPE says 0
+        QCOMPARE(record.value(u"colors"_s).toArray().at(1).toString(), u"#FF8000"_s);
+
+        // Anything else is plain text, written back as it came, line break and all.
+        const Run plain = Export({ u"--decode"_s }, "just text\n");
+        QCOMPARE(plain.Out, QByteArray("just text\n"));
+        const QJsonObject other
+            = QJsonDocument::fromJson(Export({ u"--decode"_s, u"--json"_s }, "x").Out).object();
+        QVERIFY(other.value(u"format"_s).isNull());
+        QCOMPARE(other.value(u"characters"_s).toArray().size(), 0);
+
+        const Run notUtf8 = Export({ u"--decode"_s }, "caf\xE9");
+        QCOMPARE(notUtf8.ExitCode, 2);
+        QVERIFY(notUtf8.Out.isEmpty());
+        const Run lonely = Export({ u"--json"_s });
+        QCOMPARE(lonely.ExitCode, 2);
+        QCOMPARE(lonely.Err, QByteArray("lumiweft-export: --json goes with --decode\n"));
     }
 };
 
