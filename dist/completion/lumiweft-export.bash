@@ -10,7 +10,7 @@ _lumiweft_export()
     local cur=${COMP_WORDS[COMP_CWORD]} prev= prefix=
     local options="--text --color1 --color2 --color3 --color4 --blend --font-name --font-size
         --bold --italic --include-font --use-tag --document --space --background --min-contrast
-        --format --merge --budget --help --version"
+        --format --merge --budget --decode --json --help --version"
     local blends="two-color fan-out interleaved fan-in three-color"
     local formats="font span accessible css bbcode minimessage mc-ampersand mc-section mc-json
         ansi ansi256"

@@ -28,6 +28,8 @@ complete -c lumiweft-export -l space -x -d 'The colour space of each blend step'
     oklab\t"Perceptual steps"'
 complete -c lumiweft-export -l background -x -d 'The background colour, for --min-contrast'
 complete -c lumiweft-export -l min-contrast -x -d 'Report characters below this WCAG contrast ratio'
+complete -c lumiweft-export -l decode -d 'Read an output back and write its plain text'
+complete -c lumiweft-export -l json -d 'With --decode, write the characters and colours as JSON'
 complete -c lumiweft-export -l format -x -d 'The output format' -a '
     font\t"One FONT element per character (HTML, the default)"
     span\t"One span element per character (HTML)"
