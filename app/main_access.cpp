@@ -233,17 +233,19 @@ void TfmMain::CreateAccess()
     Toolbar972->addWidget(lbContrast);
 }
 
-void TfmMain::UpdateAccess()
+void TfmMain::UpdateAccess(const std::vector<TCharColor> *sequence, std::int32_t length)
 {
     if (!lbContrast || !edMain)
         return;
-    const QString text = edMain->text();
-    const auto length = static_cast<std::int32_t>(
-        std::min<qsizetype>(CharacterCount(text), std::numeric_limits<std::int32_t>::max()));
+    std::vector<TCharColor> own;
+    if (!sequence) {
+        length = static_cast<std::int32_t>(
+            std::min<qsizetype>(CharacterCount(edMain->text()), std::numeric_limits<std::int32_t>::max()));
+        own = BuildColorSequence(length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
+        sequence = &own;
+    }
     const double threshold = RequiredContrast(PointSizeOf(Font()), Font().bold());
-    const TContrastReport report = CheckContrast(
-        BuildColorSequence(length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace), length,
-        FBackground, threshold);
+    const TContrastReport report = CheckContrast(*sequence, length, FBackground, threshold);
     const QString readout = report.Characters == 0
         ? QStringLiteral("Contrast: no text")
         : QStringLiteral("Contrast %1, %2 below %3")

@@ -207,7 +207,10 @@ protected:
 private:
     void WriteSettings();
     void PaintFrame(QPainter &painter, const QImage &frame);
-    QImage ComposeFrame() const;
+    // The frame for the form's state; with the text's characters and colour sequence when the
+    // caller has made them already.
+    QImage ComposeFrame(const std::vector<qsizetype> *bounds = nullptr,
+        const std::vector<TCharColor> *sequence = nullptr) const;
 
     void CreateComponents();
     void CreateMenu();
@@ -215,7 +218,9 @@ private:
     void CreateDialogs();
     void CreateAccessMenu(); // main_access.cpp: the items beyond the design
     void CreateAccess(); // names, descriptions and focus order of the controls
-    void UpdateAccess(); // the contrast readout and the swatches' descriptions, from the state
+    // The contrast readout and the swatches' names, from the state; with the text's colour sequence
+    // for its `length` characters when the caller has made it already.
+    void UpdateAccess(const std::vector<TCharColor> *sequence = nullptr, std::int32_t length = 0);
 
     TColor FColor = 0;
     QFont FFont;

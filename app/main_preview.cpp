@@ -4,6 +4,7 @@
 
 #include "app/probe.h"
 #include "app/widgets.h"
+#include "export/characters.h"
 #include "preview/renderer.h"
 #include "preview/selector.h"
 
@@ -12,9 +13,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
-QImage TfmMain::ComposeFrame() const
+QImage TfmMain::ComposeFrame(
+    const std::vector<qsizetype> *bounds, const std::vector<TCharColor> *sequence) const
 {
     TPreviewInputs inputs;
     inputs.Text = edMain ? edMain->text() : QString();
@@ -34,17 +37,26 @@ QImage TfmMain::ComposeFrame() const
     inputs.Space = FBlendSpace;
     inputs.Vision = FColorVision;
     inputs.MarkBelow = FMarkLowContrast ? RequiredContrast(Font().pointSizeF(), Font().bold()) : 0;
+    inputs.Bounds = bounds;
+    inputs.Sequence = sequence;
     return ComposePreviewFrame(inputs);
 }
 
 void TfmMain::edMainChange()
 {
-    UpdateAccess();
+    // The characters and their colours once, for the contrast readout and the frame alike.
+    const QString text = edMain ? edMain->text() : QString();
+    const std::vector<qsizetype> bounds = CharacterBounds(text);
+    const auto length = static_cast<std::int32_t>(std::min<qsizetype>(
+        static_cast<qsizetype>(bounds.size()) - 1, std::numeric_limits<std::int32_t>::max()));
+    const std::vector<TCharColor> sequence
+        = BuildColorSequence(length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
+    UpdateAccess(&sequence, length);
     // While the window is hidden (FormCreate loading the saved text) there is nothing to draw
     // on; the first paint composes the frame.
     if (!Preview || !Preview->isVisible())
         return;
-    FPendingFrame = ComposeFrame();
+    FPendingFrame = ComposeFrame(&bounds, &sequence);
     Preview->repaint();
     // A paint that did not happen (the window not on screen) must not show this frame later.
     FPendingFrame = QImage();

@@ -86,7 +86,10 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
     if (text.isEmpty())
         return frame;
 
-    const std::vector<qsizetype> bounds = CharacterBounds(text);
+    std::vector<qsizetype> ownBounds;
+    if (!inputs.Bounds)
+        ownBounds = CharacterBounds(text);
+    const std::vector<qsizetype> &bounds = inputs.Bounds ? *inputs.Bounds : ownBounds;
     const qsizetype count = static_cast<qsizetype>(bounds.size()) - 1;
     const auto character = [&](qsizetype k) {
         const auto at = static_cast<std::size_t>(k);
@@ -112,8 +115,11 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
 
     const auto length
         = static_cast<std::int32_t>(std::min<qsizetype>(count, std::numeric_limits<std::int32_t>::max()));
-    const std::vector<TCharColor> sequence = BuildColorSequence(
-        length, inputs.Color1, inputs.Color2, inputs.Color3, inputs.Color4, inputs.BlendType, inputs.Space);
+    std::vector<TCharColor> ownSequence;
+    if (!inputs.Sequence)
+        ownSequence = BuildColorSequence(length, inputs.Color1, inputs.Color2, inputs.Color3, inputs.Color4,
+            inputs.BlendType, inputs.Space);
+    const std::vector<TCharColor> &sequence = inputs.Sequence ? *inputs.Sequence : ownSequence;
     const double backgroundLuminance = RelativeLuminance(inputs.Background);
     const bool marking = inputs.MarkBelow > 0;
     const QColor markColor = ContrastRatio(0, inputs.Background) >= ContrastRatio(0xFFFFFF, inputs.Background)

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <vector>
 
 struct TPreviewInputs {
     QString Text;
@@ -39,6 +40,11 @@ struct TPreviewInputs {
     double MarkBelow = 0;
     // The whole frame as seen with this colour-vision deficiency (SimulateColorVision per pixel).
     TColorVision Vision = TColorVision::Normal;
+    // The caller's split of Text into characters (CharacterBounds) and its colour sequence for them
+    // (BuildColorSequence with the colours, type and space above), when it has them already;
+    // otherwise the renderer makes its own.
+    const std::vector<qsizetype> *Bounds = nullptr;
+    const std::vector<TCharColor> *Sequence = nullptr;
 };
 
 // The start point of the line: x = CW/2 - TW/2, y = CH/2 + top/2 - TH/2 - bottom/2, each term

@@ -5,9 +5,14 @@
 //                             background, the least any redraw does
 //   BM_Compose/N              ComposePreviewFrame for N ASCII characters
 //   BM_Compose_Unicode/N      the same for N characters of accents, CJK and emoji
+//   BM_ComposeWithContrast/N  what a redraw of the window does for N ASCII characters: the
+//                             characters and their colours made once, the contrast readout's
+//                             check and the frame from them
+//   BM_ComposeSimulated/N     the frame as seen with deuteranopia
 //   BM_Selector               the blend-type selector's picture with its four fills
 //
 // At the end, every line's time is given as a ratio to BM_PlainFill of the same run.
+#include "export/characters.h"
 #include "preview/renderer.h"
 #include "preview/selector.h"
 
@@ -75,6 +80,40 @@ void BM_Compose(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Compose)->Arg(25)->Arg(1000)->Arg(32767)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeWithContrast(benchmark::State &state)
+{
+    TPreviewInputs in = DesignInputs(AsciiText(state.range(0)));
+    for (auto _ : state) {
+        const std::vector<qsizetype> bounds = CharacterBounds(in.Text);
+        const auto length = static_cast<std::int32_t>(bounds.size() - 1);
+        const std::vector<TCharColor> sequence
+            = BuildColorSequence(length, in.Color1, in.Color2, in.Color3, in.Color4, in.BlendType, in.Space);
+        TContrastReport report = CheckContrast(sequence, length, in.Background, 4.5);
+        benchmark::DoNotOptimize(report.Runs.data());
+        in.Bounds = &bounds;
+        in.Sequence = &sequence;
+        QImage frame = ComposePreviewFrame(in);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_ComposeWithContrast)
+    ->Arg(25)
+    ->Arg(1000)
+    ->Arg(32767)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeSimulated(benchmark::State &state)
+{
+    TPreviewInputs in = DesignInputs(AsciiText(state.range(0)));
+    in.Vision = TColorVision::Deuteranopia;
+    for (auto _ : state) {
+        QImage frame = ComposePreviewFrame(in);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_ComposeSimulated)->Arg(25)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Compose_Unicode(benchmark::State &state)
 {
