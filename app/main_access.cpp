@@ -244,7 +244,7 @@ void TfmMain::UpdateAccess(const std::vector<TCharColor> *sequence, std::int32_t
         own = BuildColorSequence(length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
         sequence = &own;
     }
-    const double threshold = RequiredContrast(PointSizeOf(Font()), Font().bold());
+    const double threshold = ContrastThreshold();
     const TContrastReport report = CheckContrast(*sequence, length, FBackground, threshold);
     const QString readout = report.Characters == 0
         ? QStringLiteral("Contrast: no text")
@@ -252,15 +252,26 @@ void TfmMain::UpdateAccess(const std::vector<TCharColor> *sequence, std::int32_t
               .arg(RatioText(report.Lowest))
               .arg(report.Below)
               .arg(threshold == 3.0 ? QStringLiteral("3:1") : QStringLiteral("4.5:1"));
-    lbContrast->setText(readout);
-    lbContrast->setAccessibleDescription(readout);
+    // Set only when they change: each change is an event that a screen reader hears.
+    if (lbContrast->text() != readout) {
+        lbContrast->setText(readout);
+        lbContrast->setAccessibleDescription(readout);
+    }
 
     // The swatches say which colour they hold; the selector says its blend type.
+    const auto name = [](QWidget *control, const QString &text) {
+        if (control && control->accessibleName() != text)
+            control->setAccessibleName(text);
+    };
     const std::pair<TShape *, TColor> swatches[]
         = { { Shape1, FColor1 }, { Shape2, FColor2 }, { Shape3, FColor3 }, { Shape4, FColor4 } };
     for (const auto &[swatch, color] : swatches)
         if (swatch)
-            swatch->setAccessibleName(swatch->toolTip() + QStringLiteral(", ") + HexText(color));
-    if (PaintBox1)
-        PaintBox1->setAccessibleName(QStringLiteral("Blend type: ") + BlendTypeName(FBlendType));
+            name(swatch, swatch->toolTip() + QStringLiteral(", ") + HexText(color));
+    name(PaintBox1, QStringLiteral("Blend type: ") + BlendTypeName(FBlendType));
+}
+
+double TfmMain::ContrastThreshold() const
+{
+    return RequiredContrast(PointSizeOf(Font()), Font().bold());
 }

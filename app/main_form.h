@@ -221,6 +221,8 @@ private:
     // The contrast readout and the swatches' names, from the state; with the text's colour sequence
     // for its `length` characters when the caller has made it already.
     void UpdateAccess(const std::vector<TCharColor> *sequence = nullptr, std::int32_t length = 0);
+    // The WCAG minimum for the form's font: 3 for large text, 4.5 otherwise.
+    double ContrastThreshold() const;
 
     TColor FColor = 0;
     QFont FFont;

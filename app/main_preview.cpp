@@ -36,7 +36,7 @@ QImage TfmMain::ComposeFrame(
     inputs.BottomDockHeight = Dock972 ? Dock972->Height() : 0;
     inputs.Space = FBlendSpace;
     inputs.Vision = FColorVision;
-    inputs.MarkBelow = FMarkLowContrast ? RequiredContrast(Font().pointSizeF(), Font().bold()) : 0;
+    inputs.MarkBelow = FMarkLowContrast ? ContrastThreshold() : 0;
     inputs.Bounds = bounds;
     inputs.Sequence = sequence;
     return ComposePreviewFrame(inputs);
