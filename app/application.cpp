@@ -7,14 +7,20 @@
 #include "app/messages.h"
 #include "app/probe.h"
 
+#include <QDialog>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QSocketNotifier>
 #include <QStyleOption>
 #include <QTimer>
+#include <cerrno>
+#include <csignal>
 #include <exception>
 #include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 QString MessageOf(std::exception_ptr error)
@@ -167,6 +173,56 @@ void ShowHandlerException(bool deferred)
         waiting.removeOne(message);
         ShowErrorBox(message);
     });
+}
+
+namespace {
+int SignalSocket[2] = { -1, -1 }; // the handler writes into [0], the event loop reads [1]
+
+extern "C" void OnTerminationSignal(int number)
+{
+    const int saved = errno;
+    const char byte = static_cast<char>(number);
+    [[maybe_unused]] const ssize_t written = ::write(SignalSocket[0], &byte, 1);
+    errno = saved;
+}
+
+void CloseForSignal()
+{
+    for (int open = 0; open < 16; ++open) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    if (fmMain && fmMain->close())
+        QCoreApplication::quit(); // also when a window that was no box still shows
+}
+} // namespace
+
+void CloseOnTerminationSignals()
+{
+    if (SignalSocket[0] >= 0
+        || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, SignalSocket) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(SignalSocket[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char bytes[16];
+        while (::read(SignalSocket[1], bytes, sizeof bytes) > 0) { }
+        RunHandler(CloseForSignal);
+    });
+    for (const int number : { SIGTERM, SIGINT, SIGHUP }) {
+        struct sigaction old { };
+        if (::sigaction(number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action { };
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(number, &action, nullptr);
+    }
 }
 
 void CreateForms()

@@ -30,6 +30,12 @@ template<typename Handler> void RunHandler(Handler &&handler, bool deferred = fa
     }
 }
 
+// Makes SIGTERM, SIGINT and SIGHUP end the program as closing the main window does (the save on
+// exit when that option is on; a failed save keeps the window open). Boxes and dialogs that are
+// open give way first. A signal that was ignored when the program started (nohup) stays ignored.
+// The handler only writes the signal into a socket that the event loop watches.
+void CloseOnTerminationSignals();
+
 // Runs the start-up sequence: the title, fmMain (whose FormCreate runs before the other forms
 // exist), fmAbout, fmDialog. The caller then shows fmMain and runs the event loop.
 void CreateForms();

@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDir>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -22,7 +21,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QToolTip>
 #include <QValidator>
 #include <QWindow>
@@ -158,16 +156,15 @@ private:
 
 // Qt's colour dialog keeps its custom colours in Qt's own settings file, read at the first
 // showing and written when a dialog goes away. Here they last for the run only: that file is
-// looked for in a folder of this run, which is removed at the end.
+// looked for under a folder that cannot exist, so it is never read and never written, and no
+// run leaves a file anywhere for it, however it ends.
 void KeepCustomColoursForTheRun()
 {
-    static QTemporaryDir runFolder(QDir::tempPath() + QStringLiteral("/lumiweft-run-XXXXXX"));
     static bool done = false;
     if (done)
         return;
     done = true;
-    if (runFolder.isValid())
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, runFolder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 } // namespace
 
@@ -486,25 +483,40 @@ int TfmMain::Height() const
     return size().grownBy(FAppliedMargins).height();
 }
 
+// Whatever the store holds, the window's place stays within what the window system can hold
+// (X keeps positions in 16 bits) and its size within Qt's limit, so that no sum of a place
+// and a size overflows.
+namespace {
+int PlaceInRange(int value)
+{
+    return std::clamp(value, -32768, 32767);
+}
+
+int SizeInRange(int value)
+{
+    return std::clamp(value, 0, QWIDGETSIZE_MAX);
+}
+} // namespace
+
 void TfmMain::SetLeft(int value)
 {
-    move(value, pos().y());
+    move(PlaceInRange(value), pos().y());
 }
 
 void TfmMain::SetTop(int value)
 {
-    move(pos().x(), value);
+    move(pos().x(), PlaceInRange(value));
 }
 
 void TfmMain::SetWidth(int value)
 {
-    FOuterSize = QSize(value, Height());
+    FOuterSize = QSize(SizeInRange(value), Height());
     ApplyOuterSize();
 }
 
 void TfmMain::SetHeight(int value)
 {
-    FOuterSize = QSize(Width(), value);
+    FOuterSize = QSize(Width(), SizeInRange(value));
     ApplyOuterSize();
 }
 

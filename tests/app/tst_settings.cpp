@@ -275,6 +275,41 @@ private slots:
         QTest::newRow("placement") << QByteArray("[SETTINGS]\nLEFT=40\nTOP=$30\nWIDTH=700\nHEIGHT=300\n")
                                    << u"PLACE"_s << u"40,48 700x300"_s;
     }
+
+    void extremePlacementNeverOverflows_data()
+    {
+        // Whatever is stored, placing the window adds no place and size past the integer range
+        // (the sanitizer build stops at any such sum), and a save stores the place it has.
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("largest LEFT and TOP")
+            << QByteArray("[SETTINGS]\nLEFT=2147483647\nTOP=2147483647\n") << u"32767,32767"_s;
+        QTest::newRow("smallest LEFT and TOP")
+            << QByteArray("[SETTINGS]\nLEFT=-2147483648\nTOP=-2147483648\n") << u"-32768,-32768"_s;
+        QTest::newRow("hex wrapping to the smallest")
+            << QByteArray("[SETTINGS]\nLEFT=$80000000\nTOP=0x7FFFFFFF\n") << u"-32768,32767"_s;
+        QTest::newRow("extreme sizes at an extreme place") << QByteArray(
+            "[SETTINGS]\nLEFT=2147483647\nTOP=-2147483648\nWIDTH=2147483647\nHEIGHT=-2147483648\n")
+                                                           << u"32767,-32768"_s;
+    }
+    void extremePlacementNeverOverflows()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        WriteStore(ini);
+        Start();
+        // At the window system's edge of the range (the platform may move the window a pixel
+        // or two further in).
+        const QStringList edge = expected.split(u',');
+        const QString place = QStringLiteral("%1,%2").arg(fmMain->Left()).arg(fmMain->Top());
+        QVERIFY2(qAbs(fmMain->Left() - edge[0].toInt()) <= 8 && qAbs(fmMain->Top() - edge[1].toInt()) <= 8,
+            qPrintable(place));
+        QVERIFY(fmMain->Width() >= 512 && fmMain->Height() >= 152);
+        SaveNow();
+        QCOMPARE(Stored(u"SETTINGS/LEFT"_s), QString::number(fmMain->Left()));
+        QCOMPARE(Stored(u"SETTINGS/TOP"_s), QString::number(fmMain->Top()));
+        QCOMPARE(Stored(u"SETTINGS/WIDTH"_s), QString::number(fmMain->Width()));
+    }
     void storedValuesLoad()
     {
         QFETCH(QByteArray, ini);
