@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <array>
+
 namespace {
 
 bool IsSpace(char c)
@@ -17,9 +19,18 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The characters that end a run of plain ones in a line, looked up in a table: a line can be
+// a megabyte long.
+constexpr std::array<bool, 256> SpecialTable = [] {
+    std::array<bool, 256> table {};
+    for (const unsigned char c : { '\n', '\r', '"', ';', '=', '\\' })
+        table[c] = true;
+    return table;
+}();
+
 bool IsSpecial(char c)
 {
-    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
+    return SpecialTable[static_cast<unsigned char>(c)];
 }
 
 int FromHex(char c)
@@ -364,6 +375,8 @@ QVariant ListToVariant(const QStringList &list)
 
 QString NormalKey(const QString &key)
 {
+    if (!key.startsWith(u'/') && !key.endsWith(u'/') && !key.contains(QLatin1String("//")))
+        return key;
     return key.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }
 

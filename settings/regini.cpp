@@ -454,6 +454,7 @@ void TRegIniFile::Commit()
         if (!d->raw.contains(it.key()))
             written.insert(it.key(), it.value());
     QByteArray text;
+    QMap<QString, QByteArray> lines; // the line of each of those values in that text
     {
         QTemporaryFile scratch(newTemplate);
         if (!scratch.open())
@@ -477,8 +478,10 @@ void TRegIniFile::Commit()
         // with no error), so the text must read back as exactly these values.
         TValueMap check;
         for (const TIniEntry &entry :
-            ParseIniText(text, [&written](const QString &key) { return written.contains(key); }).Entries)
+            ParseIniText(text, [&written](const QString &key) { return written.contains(key); }).Entries) {
             check.insert(entry.Key, entry.Value);
+            lines.insert(entry.Key, entry.Line);
+        }
         if (!SameStore(written, check))
             throw failedToSet(QStringLiteral("the new file %1 could not be written whole: %2")
                                   .arg(scratch.fileName(), ShortWriteReason(folder, text.size() * 2)));
@@ -506,21 +509,18 @@ void TRegIniFile::Commit()
         for (const TRawLine *line : groups[g])
             bytes += line->Line + '\n';
     }
-    {
-        const TIniText check
-            = ParseIniText(bytes, [this](const QString &key) { return !d->raw.contains(key); });
-        TValueMap values;
-        for (const TIniEntry &entry : check.Entries) {
-            values.insert(entry.Key, entry.Value);
-            if (d->raw.contains(entry.Key) && d->raw[entry.Key].Line != entry.Line)
-                throw failedToSet(
-                    QStringLiteral("the value '%1' could not be kept as it was").arg(entry.Key));
-        }
+    // Together they must still read as every value, each from its own line.
+    if (!d->raw.isEmpty()) {
+        QMap<QString, QByteArray> found;
+        for (const TIniEntry &entry : ParseIniText(bytes, [](const QString &) { return false; }).Entries)
+            found.insert(entry.Key, entry.Line);
         for (auto it = d->values.cbegin(); it != d->values.cend(); ++it) {
-            const auto found = values.constFind(it.key());
-            if (found == values.cend() || (!d->raw.contains(it.key()) && !SameValue(it.key(), *it, *found)))
+            const auto raw = d->raw.constFind(it.key());
+            if (found.value(it.key()) != (raw != d->raw.cend() ? raw->Line : lines.value(it.key())))
                 throw failedToSet(QStringLiteral("the value '%1' could not be kept as it was").arg(it.key()));
         }
+        if (found.size() != d->values.size())
+            throw failedToSet(QStringLiteral("the values of other programs could not be kept as they were"));
     }
 
     // The new store, written and flushed to the disk, then renamed over the old one.
