@@ -219,6 +219,95 @@ InRange Clamped(int a, int b, std::int64_t i, std::int64_t W)
     return { std::clamp(a, 0, 255), std::clamp(b, 0, 255), std::clamp<std::int64_t>(i, 0, W), W };
 }
 
+// The steps of one sRGB run from step First on, First, First + Stride, ..., each exactly what
+// Step gives, without a division per channel and step: a channel's value (W - i) * a + i * b (an
+// exact integer) is kept as quotient and remainder by W and moved on by Stride * (b - a) at each
+// step. The quotient and remainder are those Step divides out; exact halves go to the model there.
+class TSrgbRun {
+public:
+    TSrgbRun(TColor from, TColor to, std::int64_t first, std::int64_t stride, std::int64_t W)
+        : FFrom(from)
+        , FTo(to)
+        , FI(first)
+        , FStride(stride)
+        , FW(W)
+        , FFast(W <= kShortcutLimit)
+    {
+        if (!FFast)
+            return;
+        const auto w = static_cast<u64>(W);
+        const auto n = static_cast<u64>(first);
+        const int a[3] = { RedOf(from), GreenOf(from), BlueOf(from) };
+        const int b[3] = { RedOf(to), GreenOf(to), BlueOf(to) };
+        for (int c = 0; c < 3; ++c) {
+            const u64 exact = (w - n) * static_cast<unsigned>(a[c]) + n * static_cast<unsigned>(b[c]);
+            FWhole[c] = exact / w;
+            FRem[c] = exact % w;
+            // Floored: the quotient may be negative (two's complement), the remainder lies in [0, W).
+            const std::int64_t d = stride * (b[c] - a[c]);
+            std::int64_t q = d / W;
+            std::int64_t r = d % W;
+            if (r < 0) {
+                r += W;
+                --q;
+            }
+            FCarry[c] = static_cast<u64>(q);
+            FMore[c] = static_cast<u64>(r);
+        }
+    }
+
+    // The colour of the current step; then moves on to the next.
+    TColor Next()
+    {
+        const std::int64_t i = FI;
+        FI += FStride;
+        if (!FFast)
+            return Step(FFrom, FTo, i, FW);
+        const auto w = static_cast<u64>(FW);
+        int channel[3];
+        bool half = false;
+        for (int c = 0; c < 3; ++c) {
+            const u64 twice = 2 * FRem[c];
+            half |= twice == w;
+            channel[c] = static_cast<int>(FWhole[c] + (twice > w ? 1u : 0u));
+            const u64 rem = FRem[c] + FMore[c];
+            const bool carry = rem >= w;
+            FRem[c] = carry ? rem - w : rem;
+            FWhole[c] += FCarry[c] + (carry ? 1u : 0u);
+        }
+        return half ? Step(FFrom, FTo, i, FW) : MakeColor(channel[0], channel[1], channel[2]);
+    }
+
+private:
+    TColor FFrom, FTo;
+    std::int64_t FI, FStride, FW;
+    bool FFast;
+    u64 FWhole[3] = {}, FRem[3] = {}, FCarry[3] = {}, FMore[3] = {};
+};
+
+// The same for a run blended in OKLab: each step on its own.
+class TOkLabRun {
+public:
+    TOkLabRun(TColor from, TColor to, std::int64_t first, std::int64_t stride, std::int64_t W)
+        : FFrom(from)
+        , FTo(to)
+        , FI(first)
+        , FStride(stride)
+        , FW(W)
+    { }
+
+    TColor Next()
+    {
+        const std::int64_t i = FI;
+        FI += FStride;
+        return OkLabStep(FFrom, FTo, i, FW);
+    }
+
+private:
+    TColor FFrom, FTo;
+    std::int64_t FI, FStride, FW;
+};
+
 } // namespace
 
 int BlendChannel(int a, int b, std::int64_t i, std::int64_t W)
@@ -235,11 +324,11 @@ int ExtendedBlendChannel(int a, int b, std::int64_t i, std::int64_t W)
 
 namespace {
 
-// The positions, runs and steps of the five blend types; `step(from, to, i, W)` gives the colour of
-// step i of a run.
-template<typename StepFunction>
-std::vector<TCharColor> Sequence(std::int32_t textLength, TColor color1, TColor color2, TColor color3,
-    TColor color4, TBlendType blendType, StepFunction step)
+// The positions, runs and steps of the five blend types; a Run(from, to, first, stride, W) gives
+// the colours of steps first, first + stride, ... of a run over W steps.
+template<typename Run>
+std::vector<TCharColor> Sequence(
+    std::int32_t textLength, TColor color1, TColor color2, TColor color3, TColor color4, TBlendType blendType)
 {
     const std::int64_t length = std::max(textLength, 0);
     const std::int64_t steps = std::max<std::int64_t>(length - 1, 1);
@@ -252,28 +341,33 @@ std::vector<TCharColor> Sequence(std::int32_t textLength, TColor color1, TColor 
         sequence.reserve(static_cast<std::size_t>(std::max<std::int64_t>(length, 4)));
         const bool even = steps % 2 == 0;
         const std::int64_t W = even ? steps / 2 : std::max<std::int64_t>((steps - 1) / 2, 1);
+        Run up(color1, color2, 0, 1, W);
         for (std::int64_t i = 0; i <= W; ++i)
-            add(i + 1, step(color1, color2, i, W));
+            add(i + 1, up.Next());
         // With an even step count the middle entry is shared; otherwise Color 2 stands twice.
         const std::int64_t first = even ? 1 : 0;
         const std::int64_t offset = even ? W + 1 : W + 2;
+        Run down(color2, color3, first, 1, W);
         for (std::int64_t i = first; i <= W; ++i)
-            add(offset + i, step(color2, color3, i, W));
+            add(offset + i, down.Next());
         return sequence;
     }
 
     sequence.reserve(static_cast<std::size_t>(steps + 1));
     if (blendType == btTwoColor) {
+        Run run(color1, color3, 0, 1, steps);
         for (std::int64_t i = 0; i <= steps; ++i)
-            add(i + 1, step(color1, color3, i, steps));
+            add(i + 1, run.Next());
         return sequence;
     }
     // The alternating types: odd positions run Color 1 -> Color 3, even positions S -> F, both over
     // the whole text.
     const TColor s = blendType == btFanOut ? color1 : color2;
     const TColor f = blendType == btFanIn ? color3 : color4;
+    Run odd(color1, color3, 0, 2, steps);
+    Run even(s, f, 1, 2, steps);
     for (std::int64_t i = 0; i <= steps; ++i)
-        add(i + 1, i % 2 == 0 ? step(color1, color3, i, steps) : step(s, f, i, steps));
+        add(i + 1, i % 2 == 0 ? odd.Next() : even.Next());
     return sequence;
 }
 
@@ -282,14 +376,13 @@ std::vector<TCharColor> Sequence(std::int32_t textLength, TColor color1, TColor 
 std::vector<TCharColor> BuildColorSequence(
     std::int32_t textLength, TColor color1, TColor color2, TColor color3, TColor color4, TBlendType blendType)
 {
-    return Sequence(textLength, color1, color2, color3, color4, blendType,
-        [](TColor from, TColor to, std::int64_t i, std::int64_t W) { return Step(from, to, i, W); });
+    return Sequence<TSrgbRun>(textLength, color1, color2, color3, color4, blendType);
 }
 
 std::vector<TCharColor> BuildColorSequence(std::int32_t textLength, TColor color1, TColor color2,
     TColor color3, TColor color4, TBlendType blendType, TBlendSpace space)
 {
     if (space == TBlendSpace::OkLab)
-        return Sequence(textLength, color1, color2, color3, color4, blendType, OkLabStep);
+        return Sequence<TOkLabRun>(textLength, color1, color2, color3, color4, blendType);
     return BuildColorSequence(textLength, color1, color2, color3, color4, blendType);
 }

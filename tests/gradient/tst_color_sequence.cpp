@@ -118,6 +118,7 @@ private slots:
     void otherBlendTypesAreInterleaved();
     void topByteIgnored();
     void equalColours();
+    void everyStepAsItsOwnBlend();
 };
 
 void TestColorSequence::workedExamples_data()
@@ -358,6 +359,53 @@ void TestColorSequence::equalColours()
         QCOMPARE(hexOf(entry.Color), hexOf(teal));
     for (const TCharColor &entry : BuildColorSequence(41, teal, C2, teal, C2, btInterleaved))
         QCOMPARE(hexOf(entry.Color), hexOf(entry.Position % 2 == 1 ? teal : C2));
+}
+
+// A sequence takes its steps one after another (not each divided out on its own, as BlendChannel
+// does); every entry must still be exactly its own step, ties of the extended format included.
+void TestColorSequence::everyStepAsItsOwnBlend()
+{
+    const TColor palettes[][4] = {
+        { C1, C2, C3, C4 },
+        { MakeColor(0, 255, 1), MakeColor(255, 0, 254), MakeColor(255, 0, 0), MakeColor(1, 2, 3) },
+        { MakeColor(0, 0, 0), MakeColor(3, 1, 0), MakeColor(1, 3, 5), MakeColor(255, 255, 255) },
+    };
+    std::vector<int> lengths;
+    for (int n = 0; n <= 40; ++n)
+        lengths.push_back(n);
+    for (int n : { 255, 256, 257, 511, 512, 1021, 4097, 65537, 131075 })
+        lengths.push_back(n);
+    for (const auto &p : palettes) {
+        for (TBlendType type : kAllTypes) {
+            const TColor s = type == btFanOut ? p[0] : p[1];
+            const TColor f = type == btFanIn ? p[2] : p[3];
+            for (int length : lengths) {
+                const std::int64_t steps = std::max(length - 1, 1);
+                const bool even = steps % 2 == 0;
+                const std::int64_t half = even ? steps / 2 : std::max<std::int64_t>((steps - 1) / 2, 1);
+                const std::vector<TCharColor> sequence
+                    = BuildColorSequence(length, p[0], p[1], p[2], p[3], type);
+                for (const TCharColor &entry : sequence) {
+                    const std::int64_t i = entry.Position - 1;
+                    TColor expected = 0;
+                    if (type == btThreeColor) {
+                        const std::int64_t second = i - (even ? half : half + 1);
+                        expected = i <= half ? stepOf(p[0], p[1], i, half) : stepOf(p[1], p[2], second, half);
+                    } else if (type == btTwoColor || i % 2 == 0) {
+                        expected = stepOf(p[0], p[2], i, steps);
+                    } else {
+                        expected = stepOf(s, f, i, steps);
+                    }
+                    if (entry.Color != expected)
+                        QFAIL(qPrintable(QStringLiteral("%1, length %2, position %3: %4, expected %5")
+                                             .arg(typeName(type))
+                                             .arg(length)
+                                             .arg(entry.Position)
+                                             .arg(hexOf(entry.Color), hexOf(expected))));
+                }
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestColorSequence)
