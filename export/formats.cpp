@@ -19,7 +19,7 @@ constexpr std::array<TFormatRow, 11> kFormats { {
     { TOutputFormat::Accessible, "accessible", "&Accessible Spans (HTML)",
       "span, hidden from screen readers beside a visually hidden plain copy", true, 33, EncodeAccessible },
     { TOutputFormat::Css, "css", "CSS &Gradient (HTML)",
-      "one element with a CSS gradient (alternating types: the odd positions' run)", true, 0, EncodeCss },
+      "one element with a CSS gradient (alternating types: the odd positions' run)", true, 0, EncodeCss, false },
     { TOutputFormat::BBCode, "bbcode", "&BBCode",
       "[color=#RRGGBB]c[/color], for forums", false, 24, EncodeBBCode },
     { TOutputFormat::MiniMessage, "minimessage", "&MiniMessage",

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <limits>
 
-TOutputDescription DescribeOutput(const QString &text, const TOutputOptions &options)
+TOutputDescription DescribeOutput(const QString &text, const TOutputOptions &options, bool characters)
 {
     TOutputDescription description;
     description.Text = text;
     description.Options = options;
+    if (!characters)
+        return description;
     description.Bounds = CharacterBounds(text);
     const auto length = static_cast<std::int32_t>(
         std::min<qsizetype>(description.Length(), std::numeric_limits<std::int32_t>::max()));

@@ -36,5 +36,6 @@ struct TOutputDescription {
     qsizetype Length() const { return static_cast<qsizetype>(Bounds.size()) - 1; }
 };
 
-// Splits the text and takes its colour sequence.
-TOutputDescription DescribeOutput(const QString &text, const TOutputOptions &options);
+// Splits the text and takes its colour sequence; without `characters`, only the text and the
+// options are kept (Bounds and Sequence stay empty), for a format that writes the text whole.
+TOutputDescription DescribeOutput(const QString &text, const TOutputOptions &options, bool characters = true);

@@ -206,6 +206,9 @@ private slots:
             options.Blend = btThreeColor;
         const QByteArray output = BuildOutput(DescribeOutput(text, options), format);
         QCOMPARE(output, expected);
+        // A format that does not read the characters writes the same from the text alone.
+        if (!FormatRow(format).ReadsCharacters)
+            QCOMPARE(BuildOutput(DescribeOutput(text, options, false), format), expected);
     }
 
     // The font format is exactly the fragment, whatever the options.
