@@ -186,7 +186,12 @@ TfmMain::TfmMain(QWidget *parent)
     CreateAccess();
     CreateDialogs();
 
-    move(DesignPosition);
+    // A Wayland client can neither place its window nor read where the compositor put it (pos()
+    // stays 0, 0): there the position is only carried from loading to saving.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        FKeptPosition = DesignPosition;
+    else
+        move(DesignPosition);
     FOuterSize = DesignSize;
     ApplyOuterSize();
     WMGetMinMaxInfo();
@@ -465,12 +470,12 @@ void TfmMain::FollowFrame()
 
 int TfmMain::Left() const
 {
-    return pos().x();
+    return FKeptPosition ? FKeptPosition->x() : pos().x();
 }
 
 int TfmMain::Top() const
 {
-    return pos().y();
+    return FKeptPosition ? FKeptPosition->y() : pos().y();
 }
 
 int TfmMain::Width() const
@@ -500,12 +505,18 @@ int SizeInRange(int value)
 
 void TfmMain::SetLeft(int value)
 {
-    move(PlaceInRange(value), pos().y());
+    if (FKeptPosition)
+        FKeptPosition->setX(PlaceInRange(value));
+    else
+        move(PlaceInRange(value), pos().y());
 }
 
 void TfmMain::SetTop(int value)
 {
-    move(pos().x(), PlaceInRange(value));
+    if (FKeptPosition)
+        FKeptPosition->setY(PlaceInRange(value));
+    else
+        move(pos().x(), PlaceInRange(value));
 }
 
 void TfmMain::SetWidth(int value)

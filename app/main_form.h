@@ -20,6 +20,8 @@
 #include "gradient/perception.h"
 #include "settings/schemes.h"
 
+#include <optional>
+
 #include <QFont>
 #include <QImage>
 #include <QMainWindow>
@@ -251,6 +253,9 @@ private:
     QSize FOuterSize;
     QMargins FAppliedMargins;
     bool FFrameKnown = false;
+    // Where the compositor places every window itself and tells no client where (Wayland),
+    // the position loaded, kept unchanged for the next session that can place the window.
+    std::optional<QPoint> FKeptPosition;
 };
 
 // The one instance, reachable from the start of its construction.

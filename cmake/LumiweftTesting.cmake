@@ -1,8 +1,10 @@
-# lumiweft_add_test(<name> SOURCES <files...> LIBS <targets...> [X11] [DISK_HEAVY] [TIMEOUT <s>])
+# lumiweft_add_test(<name> SOURCES <files...> LIBS <targets...> [X11|WAYLAND] [DISK_HEAVY] [TIMEOUT <s>])
 #
 # One CTest entry per test executable. Every test runs with a private, empty XDG_CONFIG_HOME so
 # that no test can touch the real user's settings. Tests run headless on the offscreen platform,
-# except X11 tests, which run under their own Xvfb server with a window manager.
+# except X11 tests, which run under their own Xvfb server with a window manager, and WAYLAND
+# tests, which run under their own headless Wayland compositor (tests/wayland/with-wayland).
+# Both count as real-window tests for the locks below.
 #
 # TIMEOUT (default 300 s) is what the test may take in a normal build; the sanitizer build, which
 # runs everything several times slower, multiplies it by LUMIWEFT_TEST_TIMEOUT_SCALE.
@@ -18,14 +20,14 @@ else()
 endif()
 
 function(lumiweft_add_test name)
-    cmake_parse_arguments(T "X11;DISK_HEAVY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "X11;WAYLAND;DISK_HEAVY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(T_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "lumiweft_add_test(${name}): unknown arguments ${T_UNPARSED_ARGUMENTS}")
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test lumiweft_warnings)
     set(options)
-    foreach(flag X11 DISK_HEAVY)
+    foreach(flag X11 WAYLAND DISK_HEAVY)
         if(T_${flag})
             list(APPEND options ${flag})
         endif()
@@ -36,12 +38,12 @@ function(lumiweft_add_test name)
     lumiweft_add_test_command(${name} ${options} COMMAND $<TARGET_FILE:${name}>)
 endfunction()
 
-# lumiweft_add_test_command(<name> COMMAND <command> [args...] [X11] [DISK_HEAVY] [TIMEOUT <s>])
+# lumiweft_add_test_command(<name> COMMAND <command> [args...] [X11|WAYLAND] [DISK_HEAVY] [TIMEOUT <s>])
 #
 # The same for a test that is a command of its own (a script, a program of the build with
 # arguments), with the same environment, time limit and locks.
 function(lumiweft_add_test_command name)
-    cmake_parse_arguments(T "X11;DISK_HEAVY" "TIMEOUT" "COMMAND" ${ARGN})
+    cmake_parse_arguments(T "X11;WAYLAND;DISK_HEAVY" "TIMEOUT" "COMMAND" ${ARGN})
     if(T_UNPARSED_ARGUMENTS OR NOT T_COMMAND)
         message(FATAL_ERROR "lumiweft_add_test_command(${name}): COMMAND missing or unknown arguments ${T_UNPARSED_ARGUMENTS}")
     endif()
@@ -49,9 +51,15 @@ function(lumiweft_add_test_command name)
     if(T_X11)
         add_test(NAME ${name} COMMAND "${PROJECT_SOURCE_DIR}/tests/x11/with-x" ${T_COMMAND})
         set(platform "QT_QPA_PLATFORM=xcb")
+        set(label x11)
+    elseif(T_WAYLAND)
+        add_test(NAME ${name} COMMAND "${PROJECT_SOURCE_DIR}/tests/wayland/with-wayland" ${T_COMMAND})
+        set(platform "QT_QPA_PLATFORM=wayland")
+        set(label wayland)
     else()
         add_test(NAME ${name} COMMAND ${T_COMMAND})
         set(platform "QT_QPA_PLATFORM=offscreen")
+        set(label headless)
     endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
@@ -60,10 +68,10 @@ function(lumiweft_add_test_command name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${timeout}
         ENVIRONMENT "${platform};XDG_CONFIG_HOME=${config_home};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LUMIWEFT_BUILD_DIR=${PROJECT_BINARY_DIR}")
-    set_property(TEST ${name} APPEND PROPERTY LABELS $<IF:$<BOOL:${T_X11}>,x11,headless>)
+    set_property(TEST ${name} APPEND PROPERTY LABELS ${label})
 
     get_property(disk_heavy GLOBAL PROPERTY LUMIWEFT_DISK_HEAVY_TESTS)
-    if(T_X11)
+    if(T_X11 OR T_WAYLAND)
         if(disk_heavy)
             message(FATAL_ERROR "${name}: a real-window test must be registered before the "
                 "disk-heavy tests (${disk_heavy}), which lock out every one known then")
