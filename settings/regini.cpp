@@ -127,6 +127,7 @@ using TValueMap = QMap<QString, QVariant>;
 // file: whatever its type, it goes back byte for byte.
 struct TRawLine {
     QByteArray Line;
+    qsizetype ValueAt = 0; // where the value's text starts in Line
     int Group = 0;
     qsizetype Order = 0;
 };
@@ -158,6 +159,11 @@ QString ShortWriteReason(const QString &folder, qint64 size)
     if (::statvfs(QFile::encodeName(folder).constData(), &room) == 0
         && static_cast<qint64>(room.f_bavail) * static_cast<qint64>(room.f_frsize) < size + 65536)
         return StatReason(ENOSPC);
+    return QStringLiteral("it does not read back as it was written");
+}
+#else
+QString ShortWriteReason(const QString &, qint64)
+{
     return QStringLiteral("it does not read back as it was written");
 }
 #endif
@@ -301,8 +307,8 @@ void TRegIniFile::Data::Parse()
         raw.remove(entry.Key); // a later line of the same key is the one that counts
         const bool underOurHeader = IsOurSection(text.Sections[entry.Group] + u'/');
         if (!IsOurSection(entry.Key) && !underOurHeader && StandsAlone(entry)) {
-            raw.insert(entry.Key, TRawLine { entry.Line, entry.Group, order++ });
-            values.insert(entry.Key, QVariant()); // not needed: the line goes back as it stood
+            raw.insert(entry.Key, TRawLine { entry.Line, entry.ValueAt, entry.Group, order++ });
+            values.insert(entry.Key, QVariant()); // read from the line only when asked for
         } else {
             values.insert(entry.Key,
                 IsOurSection(entry.Key) ? entry.Value
@@ -356,12 +362,16 @@ QString TRegIniFile::FileName() const
 QString TRegIniFile::ReadString(
     const QString &section, const QString &name, const QString &defaultValue) const
 {
-    const auto it = d->values.constFind(section + u'/' + name);
+    const QString key = section + u'/' + name;
+    const auto it = d->values.constFind(key);
     if (it == d->values.cend())
         return defaultValue;
-    if (!IsStringValue(it.value()))
+    const auto raw = d->raw.constFind(key);
+    const QVariant value
+        = raw == d->raw.cend() ? it.value() : ReadIniValue(QByteArrayView(raw->Line).sliced(raw->ValueAt));
+    if (!IsStringValue(value))
         throw ERegistryError(QStringLiteral("Invalid data type for '%1'").arg(name));
-    return it.value().toString();
+    return value.toString();
 }
 
 int TRegIniFile::ReadInteger(const QString &section, const QString &name, int defaultValue) const

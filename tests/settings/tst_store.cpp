@@ -489,7 +489,10 @@ private slots:
         const QByteArray saved = ReadBytes(name);
         QVERIFY2(saved.startsWith(top + '\n'), saved.constData());
         QVERIFY2(saved.contains(other), saved.constData());
-        QCOMPARE(TRegIniFile(name).ReadString(SettingsSection, u"TEXT"_s, {}), u"Welcome to the Lumiweft."_s);
+        const TRegIniFile back(name);
+        QCOMPARE(back.ReadString(SettingsSection, u"TEXT"_s, {}), u"Welcome to the Lumiweft."_s);
+        QCOMPARE(back.ReadString(u"OTHER"_s, u"text"_s, {}), u"quoted"_s); // still readable here
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, back.ReadString(u"OTHER"_s, u"rect"_s, {}));
     }
 
     void byteOrderMarkIsAccepted()
