@@ -103,6 +103,23 @@ private slots:
         QCOMPARE(home.FilesInFolder(), QStringList { QStringLiteral("Lumiweft.ini") });
     }
 
+    void hangUpIgnoredAtStartStaysIgnored()
+    {
+        // Started as nohup starts it: SIGHUP leaves it running, SIGTERM still ends it.
+        const TConfigHome home;
+        TProgram program(home);
+        std::signal(SIGHUP, SIG_IGN); // inherited by the program, as nohup passes it on
+        QString why;
+        const bool launched = program.Launch(&why);
+        std::signal(SIGHUP, SIG_DFL);
+        QVERIFY2(launched && program.WaitForMainWindow(&why), qPrintable(why));
+        QVERIFY(::kill(static_cast<pid_t>(program.Pid()), SIGHUP) == 0);
+        QVERIFY2(!program.WaitForExit(1500), "SIGHUP ended a program started with it ignored");
+        QVERIFY(::kill(static_cast<pid_t>(program.Pid()), SIGTERM) == 0);
+        QVERIFY(program.WaitForExit(20000));
+        QVERIFY2(program.ExitedCleanly(), program.Output().constData());
+    }
+
     void killLeavesNothingBehind()
     {
         // A kill cannot be caught: nothing may be in the temporary folder while the program runs.
