@@ -4,8 +4,10 @@
 
 #include "app/application.h"
 #include "app/main_form.h"
+#include "app/widgets.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +88,31 @@ inline bool MainWindowReady()
     fmMain->FClosing = false;
     fmMain->activateWindow();
     return QTest::qWaitForWindowActive(fmMain);
+}
+
+// Lays the main window out now and serves the posted events: the toolbars' queued checks of
+// their place that the layout's moves asked for, then what those checks posted in turn (a round
+// of posted events serves only those posted before it began), the repaints among them. What a
+// check reads afterwards is what those events made of the window, with no sleep that a busy
+// machine could outlast.
+inline void ServePostedEvents()
+{
+    if (QLayout *layout = fmMain->layout())
+        layout->activate();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+// Puts both toolbars back at their design places (Settings in the first top row, Color in the
+// second) and takes those as the places that dock changes are measured against.
+inline void ReturnToDesign()
+{
+    fmMain->addToolBar(Qt::TopToolBarArea, fmMain->Toolbar971);
+    fmMain->addToolBarBreak(Qt::TopToolBarArea);
+    fmMain->addToolBar(Qt::TopToolBarArea, fmMain->Toolbar972);
+    ServePostedEvents();
+    fmMain->Toolbar971->RecordPlace();
+    fmMain->Toolbar972->RecordPlace();
 }
 
 // Runs a Qt Test object under the program's application object with its forms created and the

@@ -58,16 +58,6 @@ QImage PreviewOnScreen()
     return OnScreen().copy(QRect(fmMain->Preview->mapTo(fmMain, QPoint(0, 0)), fmMain->Preview->size()));
 }
 
-void ReturnToDesign()
-{
-    fmMain->addToolBar(Qt::TopToolBarArea, fmMain->Toolbar971);
-    fmMain->addToolBarBreak(Qt::TopToolBarArea);
-    fmMain->addToolBar(Qt::TopToolBarArea, fmMain->Toolbar972);
-    QTest::qWait(50);
-    fmMain->Toolbar971->RecordPlace();
-    fmMain->Toolbar972->RecordPlace();
-}
-
 using TAction = std::function<void()>;
 
 } // namespace
@@ -88,7 +78,7 @@ private slots:
         fmMain->FBackground = MakeColor(255, 255, 255);
         fmMain->SetColor(fmMain->FBackground);
         fmMain->FBlendType = btTwoColor;
-        QTest::qWait(20);
+        shell::ServePostedEvents();
     }
 
     void triggersPutTheNewFrameOnScreenAtOnce_data()
@@ -130,7 +120,7 @@ private slots:
         QFETCH(int, paints);
         fmMain->edMain->setText(u"Before"_s);
         fmMain->FColor1 = MakeColor(0, 0, 255);
-        QTest::qWait(20);
+        shell::ServePostedEvents();
         const QImage before = PreviewOnScreen();
         shell::TPaintCounter counter(fmMain->Preview);
         action();
@@ -146,7 +136,7 @@ private slots:
     void dockChangeRedrawsCentredInTheNewBand()
     {
         fmMain->edMain->setText(u"Between the docks"_s);
-        QTest::qWait(20);
+        shell::ServePostedEvents();
         const QRect before = fmMain->Preview->geometry();
         QImage shownInHandler;
         const auto grab = QObject::connect(fmMain->Toolbar972, &TToolbar97::DockChanged, fmMain,
@@ -159,7 +149,7 @@ private slots:
         QVERIFY(fmMain->Preview->geometry() != before);
         // By the time the dock-changed handler has returned, the screen shows the new frame.
         QCOMPARE(shownInHandler, ExpectedPreview());
-        ReturnToDesign();
+        shell::ReturnToDesign();
     }
 
     void previewShowsItsPartOfTheClientArea()

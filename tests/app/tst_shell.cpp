@@ -52,16 +52,6 @@ protected:
     void mousePressEvent(QMouseEvent *) override { throw std::runtime_error("pressed where it hurts"); }
 };
 
-void ReturnToDesign()
-{
-    fmMain->addToolBar(Qt::TopToolBarArea, fmMain->Toolbar971);
-    fmMain->addToolBarBreak(Qt::TopToolBarArea);
-    fmMain->addToolBar(Qt::TopToolBarArea, fmMain->Toolbar972);
-    QTest::qWait(20);
-    fmMain->Toolbar971->RecordPlace();
-    fmMain->Toolbar972->RecordPlace();
-}
-
 // Drags a toolbar by its handle, as the user does, to a point on the screen.
 void DragToolbar(QToolBar *toolbar, QPoint globalTarget)
 {
@@ -80,7 +70,7 @@ void DragToolbar(QToolBar *toolbar, QPoint globalTarget)
     }
     send(toolbar, QEvent::MouseButtonRelease, toolbar->mapFromGlobal(globalTarget), Qt::LeftButton,
         Qt::NoButton);
-    QTest::qWait(20);
+    ServePostedEvents();
 }
 } // namespace
 
@@ -270,7 +260,7 @@ void TestShell::smallestWindowShowsEveryControl()
     const QSize before(fmMain->Width(), fmMain->Height());
     fmMain->SetWidth(100);
     fmMain->SetHeight(50);
-    QTest::qWait(20);
+    ServePostedEvents();
     QCOMPARE(fmMain->Width(), 512);
     QCOMPARE(fmMain->Height(), 152);
     for (QToolBar *bar : fmMain->findChildren<QToolBar *>()) {
@@ -306,8 +296,7 @@ void TestShell::placementRoundTrips()
         fmMain->SetTop(start == 0 ? placement.y() : read.y());
         fmMain->SetWidth(start == 0 ? placement.width() : read.width());
         fmMain->SetHeight(start == 0 ? placement.height() : read.height());
-        QTest::qWait(10);
-        QCOMPARE(QRect(fmMain->Left(), fmMain->Top(), fmMain->Width(), fmMain->Height()), placement);
+        QTRY_COMPARE(QRect(fmMain->Left(), fmMain->Top(), fmMain->Width(), fmMain->Height()), placement);
     }
     // Outer sizes are the frame's; the client area is the window below the menu bar.
     QCOMPARE(fmMain->Width(), fmMain->frameGeometry().width());
@@ -344,7 +333,7 @@ void TestShell::dockHeightsFollowTheLayout()
 {
     fmMain->SetWidth(600);
     fmMain->SetHeight(300);
-    QTest::qWait(10);
+    ServePostedEvents();
     const int menuBottom = fmMain->MainMenu1->geometry().bottom() + 1;
     QCOMPARE(fmMain->Dock971->Height(), fmMain->Preview->y() - menuBottom);
     QCOMPARE(fmMain->Dock972->Height(), fmMain->height() - fmMain->Preview->geometry().bottom() - 1);
@@ -360,27 +349,29 @@ void TestShell::dockChangeRedrawsMoveWithinDockDoesNot()
     TPaintCounter previewPaints(fmMain->Preview);
     const int topWithBoth = fmMain->Dock971->Height();
 
-    // Within the top area: the second row joins the first. No dock change.
+    // Within the top area: the second row joins the first. No dock change, once the move and the
+    // check of the place that it queued have been handled.
     fmMain->removeToolBarBreak(fmMain->Toolbar972);
-    QTest::qWait(30);
+    QTRY_COMPARE(fmMain->Toolbar972->y(), fmMain->Toolbar971->y());
+    ServePostedEvents();
     QCOMPARE(settings.count(), 0);
     QCOMPARE(color.count(), 0);
     fmMain->insertToolBarBreak(fmMain->Toolbar972);
-    QTest::qWait(30);
+    QTRY_VERIFY(fmMain->Toolbar972->y() > fmMain->Toolbar971->y());
+    ServePostedEvents();
     QCOMPARE(color.count(), 0);
 
     // To the bottom area and back: one dock change each, with the heights already taken.
     fmMain->addToolBar(Qt::BottomToolBarArea, fmMain->Toolbar972);
-    QTest::qWait(30);
-    QCOMPARE(color.count(), 1);
+    QTRY_COMPARE(color.count(), 1);
+    ServePostedEvents();
     QCOMPARE(settings.count(), 0);
     QVERIFY(fmMain->Dock972->Height() > 0);
     QVERIFY(fmMain->Dock971->Height() < topWithBoth);
     QVERIFY(previewPaints.Count() > 0);
 
     ReturnToDesign();
-    QTest::qWait(30);
-    QCOMPARE(color.count(), 2);
+    QTRY_COMPARE(color.count(), 2);
     QCOMPARE(fmMain->Dock972->Height(), 0);
     QCOMPARE(fmMain->Dock971->Height(), topWithBoth);
 }
@@ -409,8 +400,7 @@ void TestShell::floatingToolbarKeepsWorking()
     QCOMPARE(settings.count(), 1);
 
     ReturnToDesign();
-    QTest::qWait(30);
-    QCOMPARE(settings.count(), 2);
+    QTRY_COMPARE(settings.count(), 2);
     QVERIFY(!fmMain->Toolbar971->isFloating());
 }
 

@@ -161,7 +161,10 @@ void TestToolbar::floatingWindowIsShownOnceAndLeftAlone()
     QVERIFY(bar->isVisible());
     const WId handle = bar->winId();
     TWindowWatch watch(bar);
-    QTest::qWait(50);
+    // The place check that the drop queued, then what it queued in turn (a round of posted events
+    // serves only those posted before it began).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
 
     QCOMPARE(changed.count(), 1);
     QVERIFY(bar->isFloating());
@@ -214,7 +217,8 @@ void TestToolbar::closeRequestDocksItBackInItsRow()
     window.setGeometry(100, 100, 600, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(20);
+    window.layout()->activate();
+    QCoreApplication::sendPostedEvents();
     for (TToolbar97 *bar : bars)
         bar->RecordPlace();
     const QString topRows = Rows(window, Qt::TopToolBarArea);
