@@ -1,4 +1,5 @@
-# lumiweft_add_test(<name> SOURCES <files...> LIBS <targets...> [X11|WAYLAND] [DISK_HEAVY] [TIMEOUT <s>])
+# lumiweft_add_test(<name> SOURCES <files...> LIBS <targets...> [X11|WAYLAND] [DISK_HEAVY]
+#                   [WHOLE_STACKS] [TIMEOUT <s>])
 #
 # One CTest entry per test executable. Every test runs with a private, empty XDG_CONFIG_HOME so
 # that no test can touch the real user's settings. Tests run headless on the offscreen platform,
@@ -13,6 +14,11 @@
 # a real-window test, whose program saves its settings with fsync on exit and must show, move and
 # close within its waits: it takes the resource lock of every X11 test registered before it, so
 # X11 tests must be registered first (tests/CMakeLists.txt adds the folders in that order).
+#
+# WHOLE_STACKS: in the sanitizer build, the stack of every allocation is taken whole
+# (fast_unwind_on_malloc=0) instead of along the frame pointers, which stops at the first frame
+# of Qt's libraries (built without them). A leak suppression that names a frame of the test
+# itself needs it (tests/lsan/suppressions.supp); it makes allocations several times slower.
 if(LUMIWEFT_SANITIZE)
     set(LUMIWEFT_TEST_TIMEOUT_SCALE 3)
 else()
@@ -20,14 +26,14 @@ else()
 endif()
 
 function(lumiweft_add_test name)
-    cmake_parse_arguments(T "X11;WAYLAND;DISK_HEAVY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "X11;WAYLAND;DISK_HEAVY;WHOLE_STACKS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(T_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "lumiweft_add_test(${name}): unknown arguments ${T_UNPARSED_ARGUMENTS}")
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test lumiweft_warnings)
     set(options)
-    foreach(flag X11 WAYLAND DISK_HEAVY)
+    foreach(flag X11 WAYLAND DISK_HEAVY WHOLE_STACKS)
         if(T_${flag})
             list(APPEND options ${flag})
         endif()
@@ -38,12 +44,13 @@ function(lumiweft_add_test name)
     lumiweft_add_test_command(${name} ${options} COMMAND $<TARGET_FILE:${name}>)
 endfunction()
 
-# lumiweft_add_test_command(<name> COMMAND <command> [args...] [X11|WAYLAND] [DISK_HEAVY] [TIMEOUT <s>])
+# lumiweft_add_test_command(<name> COMMAND <command> [args...] [X11|WAYLAND] [DISK_HEAVY]
+#                           [WHOLE_STACKS] [TIMEOUT <s>])
 #
 # The same for a test that is a command of its own (a script, a program of the build with
 # arguments), with the same environment, time limit and locks.
 function(lumiweft_add_test_command name)
-    cmake_parse_arguments(T "X11;WAYLAND;DISK_HEAVY" "TIMEOUT" "COMMAND" ${ARGN})
+    cmake_parse_arguments(T "X11;WAYLAND;DISK_HEAVY;WHOLE_STACKS" "TIMEOUT" "COMMAND" ${ARGN})
     if(T_UNPARSED_ARGUMENTS OR NOT T_COMMAND)
         message(FATAL_ERROR "lumiweft_add_test_command(${name}): COMMAND missing or unknown arguments ${T_UNPARSED_ARGUMENTS}")
     endif()
@@ -65,9 +72,13 @@ function(lumiweft_add_test_command name)
         set(T_TIMEOUT 300)
     endif()
     math(EXPR timeout "${T_TIMEOUT} * ${LUMIWEFT_TEST_TIMEOUT_SCALE}")
+    set(asan "detect_leaks=1")
+    if(T_WHOLE_STACKS)
+        string(APPEND asan ":fast_unwind_on_malloc=0")
+    endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${timeout}
-        ENVIRONMENT "${platform};XDG_CONFIG_HOME=${config_home};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LUMIWEFT_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        ENVIRONMENT "${platform};XDG_CONFIG_HOME=${config_home};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan/suppressions.supp;ASAN_OPTIONS=${asan};UBSAN_OPTIONS=print_stacktrace=1;LUMIWEFT_BUILD_DIR=${PROJECT_BINARY_DIR}")
     set_property(TEST ${name} APPEND PROPERTY LABELS ${label})
 
     get_property(disk_heavy GLOBAL PROPERTY LUMIWEFT_DISK_HEAVY_TESTS)

@@ -1,6 +1,7 @@
 #include "tests/support/desktop.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -315,7 +316,7 @@ TProgram::~TProgram()
 
 bool TProgram::Start(QString *why)
 {
-    return Launch(why) && WaitForMainWindow(why);
+    return Launch(why) && WaitForMainWindow(why, 20000 * Slowdown);
 }
 
 bool TProgram::Launch(QString *why)
@@ -494,7 +495,15 @@ QString TProgram::WithOutput(const QString &what)
     const QByteArray output = Output();
     if (output.isEmpty())
         return what + QStringLiteral(" (the program printed nothing)");
-    return what + QStringLiteral("; the program printed:\n") + QString::fromLocal8Bit(output);
+    // Qt Test cuts the message of a failed check at 1024 bytes: the whole output goes to the
+    // log, and the message keeps its end, where a sanitizer's report has its summary.
+    qWarning().noquote() << QStringLiteral("the program printed:\n") + QString::fromLocal8Bit(output);
+    constexpr qsizetype kept = 600;
+    const QString text = QString::fromLocal8Bit(output);
+    return what + QStringLiteral("; the program printed")
+        + (text.size() > kept
+                ? QStringLiteral(" (the end; all of it is logged above):\n...") + text.right(kept)
+                : QStringLiteral(":\n") + text);
 }
 
 std::optional<QByteArray> TProgram::CopyToClipboard()
