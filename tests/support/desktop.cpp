@@ -343,9 +343,19 @@ bool TProgram::WaitForMainWindow(QString *why, int timeoutMs)
         },
         timeoutMs);
     if (!shown || FMainId.isEmpty()) {
-        *why = Running()
-            ? QStringLiteral("no main window titled \"Lumiweft\" was shown in time")
-            : QStringLiteral("the program ended before showing its window: ") + QString::fromUtf8(Output());
+        if (!Running()) {
+            *why = WithOutput(QStringLiteral("the program ended (status %1) before showing its window")
+                                  .arg(FProcess.exitCode()));
+            return false;
+        }
+        QStringList seen;
+        for (const TWindow &window : Windows())
+            seen << QStringLiteral("\"%1\"%2")
+                        .arg(window.name, window.dialog ? QStringLiteral(" (dialog)") : QString());
+        *why = WithOutput(
+            QStringLiteral("no main window titled \"Lumiweft\" was shown in %1 s; the program shows %2")
+                .arg(timeoutMs / 1000)
+                .arg(seen.isEmpty() ? QStringLiteral("no window") : seen.join(QStringLiteral(", "))));
         return false;
     }
     // Ready for input once it has the focus.
