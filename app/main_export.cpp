@@ -1,26 +1,28 @@
 #include "app/main_form.h"
 
 #include "export/clipboard_document.h"
-#include "export/html_fragment.h"
+#include "export/formats.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 
-// Builds both texts first, then replaces the whole clipboard in one step. Success shows nothing
-// and a clipboard that refuses is not reported.
+// Builds the texts first, then replaces the whole clipboard in one step. Success shows nothing
+// and a clipboard that refuses is not reported. An HTML format goes on as plain text and as HTML;
+// any other as plain text alone.
 void TfmMain::PutCodeOnClipboard()
 {
-    const QFont &font = Font();
-    const QByteArray fragment
-        = BuildHtmlFragment(edMain->text(), FColor1, FColor2, FColor3, FColor4, FBlendType, font.family(),
-            font.pointSize(), font.bold(), font.italic(), FIncludeFont, FUseTag, FBlendSpace);
-    const QByteArray document = BuildClipboardDocument(fragment);
+    const QByteArray fragment = BuildOutput(DescribeCurrentOutput(), FOutputFormat);
 
     auto *mime = new QMimeData;
     // setData, not setText: the formats are exactly these, with no terminating zero.
     mime->setData(QStringLiteral("text/plain"), fragment);
+    if (!FormatRow(FOutputFormat).Html) {
+        QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+        return;
+    }
+    const QByteArray document = BuildClipboardDocument(fragment);
 #ifdef Q_OS_WIN
     mime->setData(QStringLiteral("application/x-qt-windows-mime;value=\"HTML Format\""), document);
 #else

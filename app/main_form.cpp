@@ -182,6 +182,7 @@ TfmMain::TfmMain(QWidget *parent)
     CreateComponents();
     CreateMenu();
     CreateAccessMenu();
+    CreateOutputMenu();
     CreateToolbars();
     CreateAccess();
     CreateDialogs();
@@ -411,6 +412,7 @@ void TfmMain::SetFont(const QFont &font)
     if (Preview)
         Preview->update();
     UpdateAccess(); // large text needs less contrast
+    UpdateOutputLength(); // the font wrapper names the font
 }
 
 void TfmMain::SetShowHint(bool on)
@@ -651,11 +653,13 @@ void TfmMain::SaveSettingsonExit1Click()
 void TfmMain::UselumiweftTag1Click()
 {
     FUseTag = !FUseTag;
+    UpdateOutputLength();
 }
 
 void TfmMain::Includefontsettings1Click()
 {
     FIncludeFont = !FIncludeFont;
+    UpdateOutputLength();
 }
 
 // Runs the colour dialog on a colour; gives the confirmed colour, or the one it opened on.

@@ -16,6 +16,7 @@
 // main_export.cpp (clipboard), main_settings.cpp (loading, saving, schemes).
 #pragma once
 
+#include "export/formats.h"
 #include "gradient/gradient.h"
 #include "gradient/perception.h"
 #include "settings/schemes.h"
@@ -31,6 +32,8 @@
 
 class QAction;
 class QKeySequence;
+class QLabel;
+class QStatusBar;
 class QColorDialog;
 class QComboBox;
 class QLabel;
@@ -110,6 +113,15 @@ public:
     QAction *Tritanopia1 = nullptr;
     QAction *Achromatopsia1 = nullptr;
     QAction *MarkLowContrast1 = nullptr;
+    // Beyond the design (main_output.cpp): the output format and its options, in the Lumiweft menu.
+    QMenu *OutputFormat1 = nullptr; // "Output &Format", one radio item per format
+    QList<QAction *> OutputFormatItems; // in the order of OutputFormats()
+    QAction *MergeEqualNeighbours1 = nullptr; // "Merge Equal Neighbours"
+    QAction *ShowOutputLength1 = nullptr; // "Show Output &Length"
+    // The length readout: made the first time it is wanted (a format other than font, or the
+    // option), so that the window keeps its design layout until then.
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *OutputLength1 = nullptr;
 
     QColorDialog *ColorDialog = nullptr; // made at its first showing, then reused
     QFontDialog *FontDialog1 = nullptr; // made at its first showing, then reused
@@ -136,9 +148,16 @@ public:
     TBlendSpace FBlendSpace = TBlendSpace::Srgb;
     TColorVision FColorVision = TColorVision::Normal;
     bool FMarkLowContrast = false;
+    // Stored as OUTPUTFORMAT, MERGE and OUTPUTLENGTH.
+    TOutputFormat FOutputFormat = TOutputFormat::Font;
+    bool FMergeNeighbours = false;
+    bool FShowOutputLength = false;
     // The font the font dialog opens on: the form's font as loaded, later the one last chosen in
     // the dialog. Kept here so that the dialog (and the font list it reads) waits for its first use.
     QFont FFontDialogFont;
+
+    // What "Copy to clipboard" writes: the text, colours, font and options of now.
+    TOutputDescription DescribeCurrentOutput() const;
 
     // --- Properties of the form ----------------------------------------------------------
     // Color: the preview's background, always set together with FBackground.
@@ -200,6 +219,9 @@ public slots:
     void PasteColours1Click();
     void ColourVisionClick(TColorVision vision);
     void MarkLowContrast1Click();
+    void OutputFormatClick(TOutputFormat format);
+    void MergeEqualNeighbours1Click();
+    void ShowOutputLength1Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -225,6 +247,11 @@ private:
     void UpdateAccess(const std::vector<TCharColor> *sequence = nullptr, std::int32_t length = 0);
     // The WCAG minimum for the form's font: 3 for large text, 4.5 otherwise.
     double ContrastThreshold() const;
+    void CreateOutputMenu(); // main_output.cpp
+    void ShowOutputChoices(); // the check marks of the output items, from the state
+    // The length readout, from the state: shown (and measured) only when a format other than font
+    // or the option asks for it.
+    void UpdateOutputLength();
 
     TColor FColor = 0;
     QFont FFont;

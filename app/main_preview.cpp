@@ -52,6 +52,7 @@ void TfmMain::edMainChange()
     const std::vector<TCharColor> sequence
         = BuildColorSequence(length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
     UpdateAccess(&sequence, length);
+    UpdateOutputLength();
     // While the window is hidden (FormCreate loading the saved text) there is nothing to draw
     // on; the first paint composes the frame.
     if (!Preview || !Preview->isVisible())

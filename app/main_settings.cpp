@@ -52,6 +52,11 @@ void TfmMain::FormCreate()
     FUseTag = values.LumiweftTag;
     FSaveOnExit = values.SaveOnExit;
     FBlendSpace = values.OkLab ? TBlendSpace::OkLab : TBlendSpace::Srgb;
+    // A name this version does not know (a later one's format, or a typing error) means font.
+    const TFormatRow *format = FindOutputFormat(values.OutputFormat.toStdString());
+    FOutputFormat = format ? format->Format : TOutputFormat::Font;
+    FMergeNeighbours = values.Merge;
+    FShowOutputLength = values.OutputLength;
 
     SetLeft(values.Left);
     SetTop(values.Top);
@@ -98,6 +103,8 @@ void TfmMain::FormCreate()
     Shape3->SetBrushColor(FColor3);
     Shape4->SetBrushColor(FColor4);
     SetColor(FBackground);
+    ShowOutputChoices();
+    UpdateOutputLength();
     UpdateAccess();
 
     // Whatever could not be read stays in a copy of the file, so that a save cannot lose it.
@@ -161,6 +168,9 @@ void TfmMain::WriteSettings()
     values.FontBold = Font().bold();
     values.FontItal = Font().italic();
     values.OkLab = FBlendSpace == TBlendSpace::OkLab;
+    values.OutputFormat = QString::fromLatin1(FormatRow(FOutputFormat).Name);
+    values.Merge = FMergeNeighbours;
+    values.OutputLength = FShowOutputLength;
     WriteSettingsSection(store, values);
     WriteSchemes(store, FSchemes);
     store.Commit();

@@ -73,11 +73,14 @@ const std::array<TSettingRow, 20> &SettingsTable()
     return table;
 }
 
-const std::array<TSettingRow, 1> &OptionalSettingsTable()
+const std::array<TSettingRow, 4> &OptionalSettingsTable()
 {
     using S = TSettingsValues;
-    static const std::array<TSettingRow, 1> table { {
+    static const std::array<TSettingRow, 4> table { {
         { QStringLiteral("OKLAB"), &S::OkLab, false },
+        { QStringLiteral("OUTPUTFORMAT"), &S::OutputFormat, QStringLiteral("font") },
+        { QStringLiteral("MERGE"), &S::Merge, false },
+        { QStringLiteral("OUTPUTLENGTH"), &S::OutputLength, false },
     } };
     return table;
 }

@@ -37,6 +37,9 @@ struct TSettingsValues {
     // Beyond the twenty: written only when it differs from its default, so that a store of
     // someone who never turns the option on stays exactly as it was.
     bool OkLab {}; // OKLAB: "Blend in OKLab"
+    QString OutputFormat; // OUTPUTFORMAT: the name of the output format, "font" by default
+    bool Merge {}; // MERGE: "Merge Equal Neighbours"
+    bool OutputLength {}; // OUTPUTLENGTH: "Show Output Length"
 };
 
 inline const QString SettingsSection = QStringLiteral("SETTINGS");
@@ -62,7 +65,7 @@ const std::array<TSettingRow, 20> &SettingsTable();
 
 // The values added since, read after the twenty; each is written only when it differs from its
 // default (an absent value reads as the default).
-const std::array<TSettingRow, 1> &OptionalSettingsTable();
+const std::array<TSettingRow, 4> &OptionalSettingsTable();
 
 // Every value at its table default (the design values for the rows that default to current).
 TSettingsValues DefaultSettingsValues();

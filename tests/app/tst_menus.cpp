@@ -127,8 +127,22 @@ void TestMenus::menuTable_data()
     row("Blend1", 1, "Font1", "F&ont...", QKeySequence(Qt::CTRL | Qt::Key_F));
     row("Blend1", 2, "Copytoclipboard1", "&Copy to clipboard", QKeySequence(Qt::CTRL | Qt::Key_C));
     row("Blend1", 3, "PasteColours1", "Paste &Colours", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    row("Blend1", 4, "N2", "", {});
-    row("Blend1", 5, "Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_X));
+    row("Blend1", 4, "", "Output &Format", {});
+    row("Blend1", 5, "MergeEqualNeighbours1", "Merge Equal Neighbours", {});
+    row("Blend1", 6, "ShowOutputLength1", "Show Output &Length", {});
+    row("Blend1", 7, "N2", "", {});
+    row("Blend1", 8, "Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_X));
+    row("OutputFormat1", 0, "font", "&FONT Elements (HTML)", {});
+    row("OutputFormat1", 1, "span", "&Span Elements (HTML)", {});
+    row("OutputFormat1", 2, "accessible", "&Accessible Spans (HTML)", {});
+    row("OutputFormat1", 3, "css", "CSS &Gradient (HTML)", {});
+    row("OutputFormat1", 4, "bbcode", "&BBCode", {});
+    row("OutputFormat1", 5, "minimessage", "&MiniMessage", {});
+    row("OutputFormat1", 6, "mc-ampersand", "Minecraft Am&persand Codes", {});
+    row("OutputFormat1", 7, "mc-section", "Minecraft S&ection Codes", {});
+    row("OutputFormat1", 8, "mc-json", "Minecraft &JSON Text", {});
+    row("OutputFormat1", 9, "ansi", "ANSI &Terminal (24-bit)", {});
+    row("OutputFormat1", 10, "ansi256", "ANSI Terminal (&256 Colours)", {});
     row("Help1", 0, "ShowTooltips1", "&Show Tooltips", {});
     row("Help1", 1, "Confirmationsoff1", "&Confirmations Off", {});
     row("Help1", 2, "SaveSettingsonExit1", "Save Se&ttings on Exit", {});
@@ -163,8 +177,9 @@ void TestMenus::menuTable()
     QCOMPARE(top[2]->text(), QStringLiteral("&Help"));
     auto *submenu = fmMain->findChild<QMenu *>(menu);
     QVERIFY(submenu);
-    const QHash<QString, int> sizes = { { QStringLiteral("Blend1"), 6 }, { QStringLiteral("Help1"), 8 },
-        { QStringLiteral("View1"), 2 }, { QStringLiteral("ColourVision1"), 5 } };
+    const QHash<QString, int> sizes = { { QStringLiteral("Blend1"), 9 }, { QStringLiteral("Help1"), 8 },
+        { QStringLiteral("OutputFormat1"), 11 }, { QStringLiteral("View1"), 2 },
+        { QStringLiteral("ColourVision1"), 5 } };
     QCOMPARE(submenu->actions().size(), sizes.value(menu));
     QAction *item = submenu->actions().value(index);
     QVERIFY(item);

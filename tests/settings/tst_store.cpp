@@ -335,6 +335,54 @@ private slots:
         }
     }
 
+    // The output format and its two options: read by the same rules as the rest, written only
+    // when they differ from their defaults.
+    void outputValues_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<bool>("length");
+        QTest::addColumn<int>("keysAfterSave");
+        QTest::newRow("absent: font, off") << QByteArray() << u"font"_s << false << false << 20;
+        QTest::newRow("a format") << QByteArray("OUTPUTFORMAT=mc-json\n") << u"mc-json"_s << false << false
+                                  << 21;
+        QTest::newRow("stored as font")
+            << QByteArray("OUTPUTFORMAT=font\n") << u"font"_s << false << false << 20;
+        QTest::newRow("present but empty")
+            << QByteArray("OUTPUTFORMAT=\n") << QString() << false << false << 21;
+        QTest::newRow("flags as integers")
+            << QByteArray("MERGE=2\nOUTPUTLENGTH=0x1\n") << u"font"_s << true << true << 22;
+        QTest::newRow("flags that are no numbers")
+            << QByteArray("MERGE=yes\nOUTPUTLENGTH=\n") << u"font"_s << false << false << 20;
+    }
+    void outputValues()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, format);
+        QFETCH(bool, merge);
+        QFETCH(bool, length);
+        QFETCH(int, keysAfterSave);
+        const QString name = NewFolder() + u"/Lumiweft.ini"_s;
+        WriteBytes(name, "[SETTINGS]\nTEXT=t\n" + stored);
+        {
+            TRegIniFile store(name);
+            QStringList errors;
+            const TSettingsValues values = ReadSettingsSection(store, DefaultSettingsValues(), errors);
+            QVERIFY(errors.isEmpty());
+            QCOMPARE(values.OutputFormat, format);
+            QCOMPARE(values.Merge, merge);
+            QCOMPARE(values.OutputLength, length);
+            WriteSettingsSection(store, values);
+            store.Commit();
+        }
+        QSettings ini(name, QSettings::IniFormat);
+        ini.beginGroup(SettingsSection);
+        QCOMPARE(ini.childKeys().size(), keysAfterSave);
+        if (merge)
+            QCOMPARE(ini.value(u"MERGE"_s).toString(), u"1"_s);
+    }
+
     void oddForeignKeysDoNotStopASave()
     {
         const QString name = NewFolder() + u"/Lumiweft.ini"_s;
