@@ -15,7 +15,7 @@ constexpr std::array<TFormatRow, 11> kFormats { {
     { TOutputFormat::Font, "font", "&FONT Elements (HTML)",
       "one FONT element per character (the default)", true, 29, EncodeFont },
     { TOutputFormat::Span, "span", "&Span Elements (HTML)",
-      "one <span style=\"color:#RRGGBB\"> per character", true, 33, EncodeSpan },
+      "one <span style=\"color:#RRGGBB\"> per character", true, 34, EncodeSpan },
     { TOutputFormat::Accessible, "accessible", "&Accessible Spans (HTML)",
       "span, hidden from screen readers beside a visually hidden plain copy", true, 33, EncodeAccessible },
     { TOutputFormat::Css, "css", "CSS &Gradient (HTML)",

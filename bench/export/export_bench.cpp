@@ -8,10 +8,20 @@
 //   BM_CharacterBounds/N      splitting N ASCII characters (the fast path)
 //   BM_GraphemeFinder/N       the same text through Qt's QTextBoundaryFinder, a yardstick
 //   BM_CharacterBounds_Unicode/N  splitting N characters that are not ASCII
+//   BM_Format/F/N             the description and the output of format F (its index in the table
+//                             of formats, named in the label) for N ASCII characters, written in
+//                             pieces to a sink as lumiweft-export and the length readout write it
+//   BM_Format_Merged/F/N      the same with merging on
+//   BM_Format_Whole/F/N       the output built whole, as Copy builds it. Past 32 MiB glibc hands
+//                             out fresh pages for every block (its mmap threshold stops growing
+//                             there), so at 1,000,000 characters the formats whose output passes
+//                             that size pay the kernel's page faults on every round and the
+//                             others do not: compare formats by BM_Format
 //
 // per_char is the time per character; compare lines of one run with each other (flatness from
 // 1,000 to 1,000,000 characters, the fragment against the floor).
 #include "export/characters.h"
+#include "export/formats.h"
 #include "export/html_fragment.h"
 
 #include <QTextBoundaryFinder>
@@ -129,6 +139,55 @@ void BM_CharacterBounds_Unicode(benchmark::State &state)
     PerChar(state, state.range(0));
 }
 BENCHMARK(BM_CharacterBounds_Unicode)->Arg(1000)->Arg(32768)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void FormatArguments(benchmark::internal::Benchmark *b)
+{
+    for (int format = 0; format < static_cast<int>(OutputFormats().size()); ++format)
+        for (int characters : { 32767, 1000000 })
+            b->Args({ format, characters });
+}
+
+void RunFormat(benchmark::State &state, bool merge, bool whole)
+{
+    const TFormatRow &row = OutputFormats()[static_cast<std::size_t>(state.range(0))];
+    const QString text = AsciiText(state.range(1));
+    TOutputOptions options;
+    options.Merge = merge;
+    qint64 bytes = 0;
+    const OutputSink sink = [&bytes](QByteArrayView piece) {
+        bytes += piece.size();
+        benchmark::DoNotOptimize(piece.data());
+    };
+    for (auto _ : state) {
+        if (whole) {
+            QByteArray output = BuildOutput(DescribeOutput(text, options), row.Format);
+            benchmark::DoNotOptimize(output.data());
+        } else {
+            WriteOutput(DescribeOutput(text, options), row.Format, sink);
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetLabel(std::string(row.Name));
+    PerChar(state, state.range(1));
+}
+
+void BM_Format(benchmark::State &state)
+{
+    RunFormat(state, false, false);
+}
+BENCHMARK(BM_Format)->Apply(FormatArguments)->Unit(benchmark::kMicrosecond);
+
+void BM_Format_Merged(benchmark::State &state)
+{
+    RunFormat(state, true, false);
+}
+BENCHMARK(BM_Format_Merged)->Apply(FormatArguments)->Unit(benchmark::kMicrosecond);
+
+void BM_Format_Whole(benchmark::State &state)
+{
+    RunFormat(state, false, true);
+}
+BENCHMARK(BM_Format_Whole)->Apply(FormatArguments)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
