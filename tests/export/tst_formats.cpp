@@ -353,7 +353,12 @@ private slots:
     // In pieces, every format is the same bytes, and its measured length is the output's.
     void piecesAndLength()
     {
-        const TCase c { "long", u"Lumi weft e\u0301👍🏽 <&>[&] "_s.repeated(40'000), btFanOut };
+#ifdef LUMIWEFT_SANITIZED
+        const qsizetype repeats = 8'000;
+#else
+        const qsizetype repeats = 40'000;
+#endif
+        const TCase c { "long", u"Lumi weft e\u0301👍🏽 <&>[&] "_s.repeated(repeats), btFanOut };
         for (bool merge : { false, true }) {
             const TOutputDescription d = Describe(c, merge, true);
             for (const TFormatRow &row : OutputFormats()) {
