@@ -135,6 +135,34 @@ private slots:
             ExportFragment({ u"--text"_s, u"Welcome to the Lumiweft.ok"_s, u"--document"_s }));
         QCOMPARE(ReadClipboard(u"text/html"_s), "<meta charset=\"utf-8\">" + second);
     }
+
+    // A format that is not HTML, stored with merging on, goes on as plain text alone: no
+    // "HTML Format", no text/html, the bytes of lumiweft-export --format ... --merge.
+    void plainFormatIsPlainTextAlone()
+    {
+        TConfigHome home;
+        {
+            QSettings store(home.IniPath(), QSettings::IniFormat);
+            store.setValue(u"SETTINGS/OUTPUTFORMAT"_s, u"bbcode"_s);
+            store.setValue(u"SETTINGS/MERGE"_s, u"1"_s);
+            store.sync();
+            QCOMPARE(store.status(), QSettings::NoError);
+        }
+        TProgram program(home);
+        QString why;
+        QVERIFY2(program.Start(&why), qPrintable(why));
+        Key(u"ctrl+c"_s);
+        QVERIFY2(WaitUntil([] { return Targets().contains(u"text/plain"_s); }, 10'000 * Slowdown),
+            qPrintable(program.WithOutput(u"nothing came on the clipboard after Ctrl+C"_s)));
+        const QSet<QString> targets = Targets();
+        QVERIFY2((targets - kDerived - QSet<QString> { u"text/plain"_s }).isEmpty(),
+            qPrintable(u"unexpected targets: "_s + QStringList(targets.values()).join(u", "_s)));
+        const QByteArray expected = ExportFragment(
+            { u"--text"_s, u"Welcome to the Lumiweft."_s, u"--format"_s, u"bbcode"_s, u"--merge"_s });
+        QVERIFY(expected.startsWith("[color=#"));
+        QCOMPARE(ReadClipboard(u"text/plain"_s), expected);
+        QCOMPARE(ReadClipboard(u"UTF8_STRING"_s), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClipboardX11)
