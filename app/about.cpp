@@ -26,7 +26,7 @@ TfmAbout::TfmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("fmAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     setFont(font);
@@ -46,24 +46,21 @@ void TfmAbout::CreateControls()
     Image1->setPixmap(ApplicationIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
 
     const QChar quote(u'"');
-    Label1 = AddLabel(this, "Label1", 48, 8, QStringLiteral("Lumiweft - version 2.21"));
-    Label3 = AddLabel(this, "Label3", 48, 80, quote + QStringLiteral("The only application whose icon took"));
-    Label4 = AddLabel(
-        this, "Label4", 48, 96, QStringLiteral("  longer to make than the program itself.") + quote);
+    Label1 = AddLabel(this, "Label1", 48, 8, tr("Lumiweft - version 2.21"));
+    Label3 = AddLabel(this, "Label3", 48, 80, quote + tr("The only application whose icon took"));
+    Label4 = AddLabel(this, "Label4", 48, 96, tr("  longer to make than the program itself.") + quote);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(216, 184, 73, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TfmAbout::Button1Click);
 
-    Label5 = AddLabel(this, "Label5", 48, 24, QStringLiteral("Copyright (C) 2026 Quillmere"));
-    Label2 = AddLabel(this, "Label2", 48, 64, QStringLiteral("Previously billed as:"));
-    Label6 = AddLabel(this, "Label6", 48, 120, QStringLiteral("Now known as:"));
-    Label7 = AddLabel(
-        this, "Label7", 48, 136, quote + QStringLiteral("Yet another application whose functionality"));
-    Label8 = AddLabel(
-        this, "Label8", 48, 152, QStringLiteral("  has far exceeded its design specifications.") + quote);
+    Label5 = AddLabel(this, "Label5", 48, 24, tr("Copyright (C) 2026 Quillmere"));
+    Label2 = AddLabel(this, "Label2", 48, 64, tr("Previously billed as:"));
+    Label6 = AddLabel(this, "Label6", 48, 120, tr("Now known as:"));
+    Label7 = AddLabel(this, "Label7", 48, 136, quote + tr("Yet another application whose functionality"));
+    Label8 = AddLabel(this, "Label8", 48, 152, tr("  has far exceeded its design specifications.") + quote);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

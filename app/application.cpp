@@ -9,12 +9,15 @@
 
 #include <QDialog>
 #include <QIconEngine>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSocketNotifier>
 #include <QStyleOption>
 #include <QTimer>
+#include <QTranslator>
 #include <cerrno>
 #include <csignal>
 #include <exception>
@@ -29,9 +32,9 @@ QString MessageOf(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const std::exception &known) {
         const QString text = QString::fromUtf8(known.what());
-        return text.isEmpty() ? QStringLiteral("Unknown error") : text;
+        return text.isEmpty() ? QCoreApplication::translate("TApplication", "Unknown error") : text;
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return QCoreApplication::translate("TApplication", "Unknown error");
     }
 }
 
@@ -141,6 +144,28 @@ TApplication::TApplication(int &argc, char **argv)
     setApplicationVersion(QStringLiteral("2.21"));
     setDesktopFileName(QStringLiteral("org.quillmere.Lumiweft"));
     setWindowIcon(ApplicationIcon());
+}
+
+void InstallTranslations()
+{
+    const QLocale locale = QLocale::system();
+    const QString beside = QCoreApplication::applicationDirPath();
+    for (const QString &folder : { beside + QStringLiteral("/translations"),
+             beside + QStringLiteral("/../share/lumiweft/translations"),
+             QStringLiteral(LUMIWEFT_TRANSLATIONS_DIR) }) {
+        auto *own = new QTranslator(qApp);
+        if (own->load(locale, QStringLiteral("lumiweft"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(own);
+            break;
+        }
+        delete own;
+    }
+    auto *qt = new QTranslator(qApp);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt;
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

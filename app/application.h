@@ -36,6 +36,12 @@ template<typename Handler> void RunHandler(Handler &&handler, bool deferred = fa
 // The handler only writes the signal into a socket that the event loop watches.
 void CloseOnTerminationSignals();
 
+// Installs the program's translation for the user's language (QLocale::system(): LANGUAGE,
+// LC_ALL, LC_MESSAGES, LANG) and Qt's own for its dialogs, when there is one; English needs
+// none. Looked for beside the program (the build tree), in ../share/lumiweft/translations from
+// it (a moved installation) and in the installed data folder. Call it before CreateForms.
+void InstallTranslations();
+
 // Runs the start-up sequence: the title, fmMain (whose FormCreate runs before the other forms
 // exist), fmAbout, fmDialog. The caller then shows fmMain and runs the event loop.
 void CreateForms();

@@ -42,7 +42,7 @@ TfmDialog::TfmDialog(QWidget *parent)
     txMainText->setWordWrap(true);
     txMainText->setGeometry(56, 8, 241, 57);
 
-    cbNoShow = new QCheckBox(QStringLiteral("In the future, do not show me this dialog box"), this);
+    cbNoShow = new QCheckBox(tr("In the future, do not show me this dialog box"), this);
     cbNoShow->setObjectName(QStringLiteral("cbNoShow"));
     cbNoShow->setGeometry(8, 80, 289, 17);
 
@@ -57,13 +57,13 @@ TfmDialog::TfmDialog(QWidget *parent)
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(8, 104, 289, 2);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(144, 116, 75, 25);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &TfmDialog::btnOKClick);
 
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(224, 116, 75, 25);
     connect(btnCancel, &QPushButton::clicked, this, &TfmDialog::btnCancelClick);

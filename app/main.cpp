@@ -9,6 +9,7 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     TApplication application(argc, argv);
     CloseOnTerminationSignals();
+    InstallTranslations();
     CreateForms();
     fmMain->show();
     const int result = application.exec();

@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ double PointSizeOf(const QFont &font)
 void TfmMain::CreateAccessMenu()
 {
     // Reading one of our outputs back, beside the command that makes it.
-    PasteColours1 = new QAction(QStringLiteral("Paste &Colours"), Blend1);
+    PasteColours1 = new QAction(tr("Paste &Colours"), Blend1);
     PasteColours1->setObjectName(QStringLiteral("PasteColours1"));
     PasteColours1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     PasteColours1->setShortcutContext(Qt::ApplicationShortcut);
@@ -66,17 +67,17 @@ void TfmMain::CreateAccessMenu()
         PasteColours1, &QAction::triggered, this, [this] { RunHandler([this] { PasteColours1Click(); }); });
 
     // An option of the Help menu, beside the five of the design, before the separator.
-    BlendinOKLab1 = new QAction(QStringLiteral("Blend in &OKLab"), Help1);
+    BlendinOKLab1 = new QAction(tr("Blend in &OKLab"), Help1);
     BlendinOKLab1->setObjectName(QStringLiteral("BlendinOKLab1"));
     BlendinOKLab1->setCheckable(true);
     Help1->insertAction(N3, BlendinOKLab1);
     connect(
         BlendinOKLab1, &QAction::triggered, this, [this] { RunHandler([this] { BlendinOKLab1Click(); }); });
 
-    View1 = new QMenu(QStringLiteral("&View"), MainMenu1);
+    View1 = new QMenu(tr("&View"), MainMenu1);
     View1->setObjectName(QStringLiteral("View1"));
     MainMenu1->insertMenu(Help1->menuAction(), View1);
-    ColourVision1 = View1->addMenu(QStringLiteral("Colour &Vision"));
+    ColourVision1 = View1->addMenu(tr("Colour &Vision"));
     ColourVision1->setObjectName(QStringLiteral("ColourVision1"));
     auto *visions = new QActionGroup(ColourVision1);
     const auto addVision
@@ -88,17 +89,15 @@ void TfmMain::CreateAccessMenu()
               connect(item, &QAction::triggered, this,
                   [this, vision] { RunHandler([this, vision] { ColourVisionClick(vision); }); });
           };
-    addVision(NormalVision1, "NormalVision1", QStringLiteral("&Normal Vision"), TColorVision::Normal);
+    addVision(NormalVision1, "NormalVision1", tr("&Normal Vision"), TColorVision::Normal);
+    addVision(Protanopia1, "Protanopia1", tr("&Protanopia (no red cones)"), TColorVision::Protanopia);
     addVision(
-        Protanopia1, "Protanopia1", QStringLiteral("&Protanopia (no red cones)"), TColorVision::Protanopia);
-    addVision(Deuteranopia1, "Deuteranopia1", QStringLiteral("&Deuteranopia (no green cones)"),
-        TColorVision::Deuteranopia);
+        Deuteranopia1, "Deuteranopia1", tr("&Deuteranopia (no green cones)"), TColorVision::Deuteranopia);
+    addVision(Tritanopia1, "Tritanopia1", tr("&Tritanopia (no blue cones)"), TColorVision::Tritanopia);
     addVision(
-        Tritanopia1, "Tritanopia1", QStringLiteral("&Tritanopia (no blue cones)"), TColorVision::Tritanopia);
-    addVision(Achromatopsia1, "Achromatopsia1", QStringLiteral("&Achromatopsia (no colour)"),
-        TColorVision::Achromatopsia);
+        Achromatopsia1, "Achromatopsia1", tr("&Achromatopsia (no colour)"), TColorVision::Achromatopsia);
     NormalVision1->setChecked(true);
-    MarkLowContrast1 = View1->addAction(QStringLiteral("&Mark Low Contrast"));
+    MarkLowContrast1 = View1->addAction(tr("&Mark Low Contrast"));
     MarkLowContrast1->setObjectName(QStringLiteral("MarkLowContrast1"));
     MarkLowContrast1->setCheckable(true);
     connect(MarkLowContrast1, &QAction::triggered, this,
@@ -177,14 +176,14 @@ void TfmMain::MarkLowContrast1Click()
 namespace {
 QString BlendTypeName(TBlendType type)
 {
-    static const QString names[] = { QStringLiteral("two colors, Color 1 to Color 3"),
-        QStringLiteral("fan out, Color 1 to Color 3 and Color 4"),
-        QStringLiteral("interleaved, Color 1 to Color 3 and Color 2 to Color 4"),
-        QStringLiteral("fan in, Color 1 and Color 2 to Color 3"),
-        QStringLiteral("three colors, Color 1 to Color 2 to Color 3") };
+    static const char *const names[] = { QT_TRANSLATE_NOOP("TfmMain", "two colors, Color 1 to Color 3"),
+        QT_TRANSLATE_NOOP("TfmMain", "fan out, Color 1 to Color 3 and Color 4"),
+        QT_TRANSLATE_NOOP("TfmMain", "interleaved, Color 1 to Color 3 and Color 2 to Color 4"),
+        QT_TRANSLATE_NOOP("TfmMain", "fan in, Color 1 and Color 2 to Color 3"),
+        QT_TRANSLATE_NOOP("TfmMain", "three colors, Color 1 to Color 2 to Color 3") };
     if (type >= btTwoColor && type <= btThreeColor)
-        return names[type];
-    return QStringLiteral("unknown (%1), coloured as interleaved").arg(type);
+        return QCoreApplication::translate("TfmMain", names[type]);
+    return QCoreApplication::translate("TfmMain", "unknown (%1), coloured as interleaved").arg(type);
 }
 } // namespace
 
@@ -196,22 +195,20 @@ void TfmMain::CreateAccess()
         control->setAccessibleName(name);
         control->setAccessibleDescription(description);
     };
-    describe(edMain, QStringLiteral("Text"), QStringLiteral("Type your text here"));
-    describe(ToolbarButton971, QStringLiteral("Copy to Clipboard"),
-        QStringLiteral("Puts the coloured text on the clipboard as HTML (Ctrl+C)"));
-    describe(ComboBox1, QStringLiteral("Scheme"), QStringLiteral("Select a saved scheme"));
-    describe(ToolbarButton972, QStringLiteral("Add to schemes"),
-        QStringLiteral("Keeps the colours and blend type under the name typed in the text box"));
-    describe(ToolbarButton973, QStringLiteral("Remove from schemes"),
-        QStringLiteral("Removes the selected scheme"));
-    describe(ToolbarButton974, QStringLiteral("Save settings"),
-        QStringLiteral("Stores the settings and the schemes"));
-    describe(ToolbarButton975, QStringLiteral("Exit"), QStringLiteral("Closes Lumiweft (Ctrl+X)"));
+    describe(edMain, tr("Text"), tr("Type your text here"));
+    describe(ToolbarButton971, tr("Copy to Clipboard"),
+        tr("Puts the coloured text on the clipboard as HTML (Ctrl+C)"));
+    describe(ComboBox1, tr("Scheme"), tr("Select a saved scheme"));
+    describe(ToolbarButton972, tr("Add to schemes"),
+        tr("Keeps the colours and blend type under the name typed in the text box"));
+    describe(ToolbarButton973, tr("Remove from schemes"), tr("Removes the selected scheme"));
+    describe(ToolbarButton974, tr("Save settings"), tr("Stores the settings and the schemes"));
+    describe(ToolbarButton975, tr("Exit"), tr("Closes Lumiweft (Ctrl+X)"));
     for (TShape *swatch : { Shape1, Shape2, Shape3, Shape4 })
-        swatch->setAccessibleDescription(QStringLiteral("Space or Enter chooses the colour"));
+        swatch->setAccessibleDescription(tr("Space or Enter chooses the colour"));
     PaintBox1->setFocusPolicy(Qt::TabFocus);
     PaintBox1->setAccessibleDescription(
-        QStringLiteral("Space or Enter steps to the next blend type, Shift+Space to the previous one"));
+        tr("Space or Enter steps to the next blend type, Shift+Space to the previous one"));
 
     // The design's order (the text box, then the scheme list), then the other controls of the
     // "Settings" toolbar and those of the "Color" toolbar, left to right.
@@ -227,9 +224,8 @@ void TfmMain::CreateAccess()
         "the WCAG minimum (4.5:1, or 3:1 for text of 18 points, or 14 points bold, and larger)"));
     lbContrast->setContentsMargins(4, 0, 4, 0);
     lbContrast->setMinimumWidth(
-        lbContrast->fontMetrics().horizontalAdvance(QStringLiteral("Contrast 10.00:1, 99999 below 4.5:1"))
-        + 8);
-    lbContrast->setAccessibleName(QStringLiteral("Contrast"));
+        lbContrast->fontMetrics().horizontalAdvance(tr("Contrast 10.00:1, 99999 below 4.5:1")) + 8);
+    lbContrast->setAccessibleName(tr("Contrast"));
     Toolbar972->addWidget(lbContrast);
 }
 
@@ -247,8 +243,8 @@ void TfmMain::UpdateAccess(const std::vector<TCharColor> *sequence, std::int32_t
     const double threshold = ContrastThreshold();
     const TContrastReport report = CheckContrast(*sequence, length, FBackground, threshold);
     const QString readout = report.Characters == 0
-        ? QStringLiteral("Contrast: no text")
-        : QStringLiteral("Contrast %1, %2 below %3")
+        ? tr("Contrast: no text")
+        : tr("Contrast %1, %2 below %3")
               .arg(RatioText(report.Lowest))
               .arg(report.Below)
               .arg(threshold == 3.0 ? QStringLiteral("3:1") : QStringLiteral("4.5:1"));
@@ -268,7 +264,7 @@ void TfmMain::UpdateAccess(const std::vector<TCharColor> *sequence, std::int32_t
     for (const auto &[swatch, color] : swatches)
         if (swatch)
             name(swatch, swatch->toolTip() + QStringLiteral(", ") + HexText(color));
-    name(PaintBox1, QStringLiteral("Blend type: ") + BlendTypeName(FBlendType));
+    name(PaintBox1, tr("Blend type: ") + BlendTypeName(FBlendType));
 }
 
 double TfmMain::ContrastThreshold() const

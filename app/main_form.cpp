@@ -173,7 +173,7 @@ TfmMain::TfmMain(QWidget *parent)
 {
     fmMain = this;
     setObjectName(QStringLiteral("fmMain"));
-    setWindowTitle(QStringLiteral("Lumiweft"));
+    setWindowTitle(tr("Lumiweft"));
     // The docks and toolbars belong to the design: no menu to hide them, no animated docking.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAnimated(false);
@@ -254,34 +254,34 @@ void TfmMain::CreateMenu()
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    Blend1 = MainMenu1->addMenu(QStringLiteral("&Lumiweft"));
+    Blend1 = MainMenu1->addMenu(tr("&Lumiweft"));
     Blend1->setObjectName(QStringLiteral("Blend1"));
-    Background1 = AddMenuItem(Blend1, "Background1", QStringLiteral("B&ackground..."),
-        QKeySequence(Qt::CTRL | Qt::Key_B), &TfmMain::Background1Click);
-    Font1 = AddMenuItem(Blend1, "Font1", QStringLiteral("F&ont..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-        &TfmMain::Font1Click);
-    Copytoclipboard1 = AddMenuItem(Blend1, "Copytoclipboard1", QStringLiteral("&Copy to clipboard"),
+    Background1 = AddMenuItem(Blend1, "Background1", tr("B&ackground..."), QKeySequence(Qt::CTRL | Qt::Key_B),
+        &TfmMain::Background1Click);
+    Font1 = AddMenuItem(
+        Blend1, "Font1", tr("F&ont..."), QKeySequence(Qt::CTRL | Qt::Key_F), &TfmMain::Font1Click);
+    Copytoclipboard1 = AddMenuItem(Blend1, "Copytoclipboard1", tr("&Copy to clipboard"),
         QKeySequence(Qt::CTRL | Qt::Key_C), &TfmMain::PutCodeOnClipboard);
     N2 = AddMenuSeparator(Blend1, "N2");
-    Exit1 = AddMenuItem(
-        Blend1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X), &TfmMain::Exit1Click);
+    Exit1
+        = AddMenuItem(Blend1, "Exit1", tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X), &TfmMain::Exit1Click);
 
-    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    Help1 = MainMenu1->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     connect(Help1, &QMenu::aboutToShow, this, [this] { RunHandler([this] { Help1Click(); }); });
-    ShowTooltips1 = AddMenuItem(
-        Help1, "ShowTooltips1", QStringLiteral("&Show Tooltips"), {}, &TfmMain::ShowTooltips1Click);
-    Confirmationsoff1 = AddMenuItem(Help1, "Confirmationsoff1", QStringLiteral("&Confirmations Off"), {},
-        &TfmMain::Confirmationsoff1Click);
-    SaveSettingsonExit1 = AddMenuItem(Help1, "SaveSettingsonExit1", QStringLiteral("Save Se&ttings on Exit"),
-        {}, &TfmMain::SaveSettingsonExit1Click);
-    UselumiweftTag1 = AddMenuItem(
-        Help1, "UselumiweftTag1", QStringLiteral("Use <lumiweft> Tag"), {}, &TfmMain::UselumiweftTag1Click);
-    Includefontsettings1 = AddMenuItem(Help1, "Includefontsettings1",
-        QStringLiteral("Include <font> Settings"), {}, &TfmMain::Includefontsettings1Click);
+    ShowTooltips1
+        = AddMenuItem(Help1, "ShowTooltips1", tr("&Show Tooltips"), {}, &TfmMain::ShowTooltips1Click);
+    Confirmationsoff1 = AddMenuItem(
+        Help1, "Confirmationsoff1", tr("&Confirmations Off"), {}, &TfmMain::Confirmationsoff1Click);
+    SaveSettingsonExit1 = AddMenuItem(
+        Help1, "SaveSettingsonExit1", tr("Save Se&ttings on Exit"), {}, &TfmMain::SaveSettingsonExit1Click);
+    UselumiweftTag1
+        = AddMenuItem(Help1, "UselumiweftTag1", tr("Use <lumiweft> Tag"), {}, &TfmMain::UselumiweftTag1Click);
+    Includefontsettings1 = AddMenuItem(Help1, "Includefontsettings1", tr("Include <font> Settings"), {},
+        &TfmMain::Includefontsettings1Click);
     N3 = AddMenuSeparator(Help1, "N3");
     About1 = AddMenuItem(
-        Help1, "About1", QStringLiteral("&About"), QKeySequence(Qt::CTRL | Qt::Key_A), &TfmMain::About1Click);
+        Help1, "About1", tr("&About"), QKeySequence(Qt::CTRL | Qt::Key_A), &TfmMain::About1Click);
 
     for (QAction *option :
         { ShowTooltips1, Confirmationsoff1, SaveSettingsonExit1, UselumiweftTag1, Includefontsettings1 })
@@ -323,11 +323,11 @@ TShape *TfmMain::AddSwatch(
 
 void TfmMain::CreateToolbars()
 {
-    Toolbar971 = new TToolbar97(QStringLiteral("Settings"), this);
+    Toolbar971 = new TToolbar97(tr("Settings"), this);
     Toolbar971->setObjectName(QStringLiteral("Toolbar971"));
     addToolBar(Qt::TopToolBarArea, Toolbar971);
     addToolBarBreak(Qt::TopToolBarArea);
-    Toolbar972 = new TToolbar97(QStringLiteral("Color"), this);
+    Toolbar972 = new TToolbar97(tr("Color"), this);
     Toolbar972->setObjectName(QStringLiteral("Toolbar972"));
     addToolBar(Qt::TopToolBarArea, Toolbar972);
     connect(Toolbar971, &TToolbar97::DockChanged, this,
@@ -339,7 +339,7 @@ void TfmMain::CreateToolbars()
     edMain = new QLineEdit(Toolbar971);
     edMain->installEventFilter(new TShortcutGate(MainMenu1, this));
     edMain->setObjectName(QStringLiteral("edMain"));
-    edMain->setToolTip(QStringLiteral("Type your text here"));
+    edMain->setToolTip(tr("Type your text here"));
     edMain->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
     edMain->setFixedSize(220, 21);
     edMain->setMaxLength(TextLimit);
@@ -347,11 +347,11 @@ void TfmMain::CreateToolbars()
     connect(edMain, &QLineEdit::textChanged, this, [this] { RunHandler([this] { edMainChange(); }); });
     Toolbar971->addWidget(edMain);
     ToolbarButton971 = AddButton(Toolbar971, "ToolbarButton971", TGlyph::CopyToClipboard, 22,
-        QStringLiteral("Copy to Clipboard"), &TfmMain::PutCodeOnClipboard);
+        tr("Copy to Clipboard"), &TfmMain::PutCodeOnClipboard);
     ToolbarSep977 = AddSeparator(Toolbar971, "ToolbarSep977", false);
     ComboBox1 = new QComboBox(Toolbar971);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setToolTip(QStringLiteral("Select a saved scheme"));
+    ComboBox1->setToolTip(tr("Select a saved scheme"));
     ComboBox1->setEditable(false);
     ComboBox1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9));
     ComboBox1->setFixedSize(145, 21);
@@ -360,28 +360,28 @@ void TfmMain::CreateToolbars()
     connect(ComboBox1, &QComboBox::activated, this, [this] { RunHandler([this] { ComboBox1Change(); }); });
     Toolbar971->addWidget(ComboBox1);
     ToolbarSep976 = AddSeparator(Toolbar971, "ToolbarSep976", false);
-    ToolbarButton972 = AddButton(Toolbar971, "ToolbarButton972", TGlyph::AddScheme, 23,
-        QStringLiteral("Add to schemes"), &TfmMain::ToolbarButton972Click);
+    ToolbarButton972 = AddButton(Toolbar971, "ToolbarButton972", TGlyph::AddScheme, 23, tr("Add to schemes"),
+        &TfmMain::ToolbarButton972Click);
     ToolbarButton973 = AddButton(Toolbar971, "ToolbarButton973", TGlyph::RemoveScheme, 23,
-        QStringLiteral("Remove from schemes"), &TfmMain::ToolbarButton973Click);
+        tr("Remove from schemes"), &TfmMain::ToolbarButton973Click);
     ToolbarButton974 = AddButton(Toolbar971, "ToolbarButton974", TGlyph::SaveSettings, 23,
-        QStringLiteral("Save settings"), &TfmMain::SaveSettings);
-    ToolbarButton975 = AddButton(Toolbar971, "ToolbarButton975", TGlyph::Exit, 23, QStringLiteral("Exit"),
-        &TfmMain::ToolbarButton975Click);
+        tr("Save settings"), &TfmMain::SaveSettings);
+    ToolbarButton975 = AddButton(
+        Toolbar971, "ToolbarButton975", TGlyph::Exit, 23, tr("Exit"), &TfmMain::ToolbarButton975Click);
 
     // "Color": the four swatches and the blend-type selector.
-    Shape1 = AddSwatch(Toolbar972, "Shape1", QStringLiteral("Color 1"), &TfmMain::Color1Change);
+    Shape1 = AddSwatch(Toolbar972, "Shape1", tr("Color 1"), &TfmMain::Color1Change);
     ToolbarSep971 = AddSeparator(Toolbar972, "ToolbarSep971", true);
-    Shape2 = AddSwatch(Toolbar972, "Shape2", QStringLiteral("Color 2"), &TfmMain::Color2Change);
+    Shape2 = AddSwatch(Toolbar972, "Shape2", tr("Color 2"), &TfmMain::Color2Change);
     ToolbarSep972 = AddSeparator(Toolbar972, "ToolbarSep972", true);
-    Shape3 = AddSwatch(Toolbar972, "Shape3", QStringLiteral("Color 3"), &TfmMain::Color3Change);
+    Shape3 = AddSwatch(Toolbar972, "Shape3", tr("Color 3"), &TfmMain::Color3Change);
     ToolbarSep973 = AddSeparator(Toolbar972, "ToolbarSep973", true);
-    Shape4 = AddSwatch(Toolbar972, "Shape4", QStringLiteral("Color 4"), &TfmMain::Color4Change);
+    Shape4 = AddSwatch(Toolbar972, "Shape4", tr("Color 4"), &TfmMain::Color4Change);
     ToolbarSep974 = AddSeparator(Toolbar972, "ToolbarSep974", true);
     PaintBox1 = new TPaintBox(Toolbar972);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1->setFixedSize(32, 22);
-    PaintBox1->setToolTip(QStringLiteral("Blend type"));
+    PaintBox1->setToolTip(tr("Blend type"));
     PaintBox1->OnPaint = [this](QPainter &painter) { RunHandler([&] { PaintBox1Paint(painter); }, true); };
     connect(PaintBox1, &TPaintBox::MouseDown, this,
         [this](Qt::MouseButton button) { RunHandler([&] { PaintBox1MouseDown(button); }); });

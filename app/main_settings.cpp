@@ -23,7 +23,7 @@ int PointSize(const QFont &font)
     return font.pixelSize() > 0 ? (font.pixelSize() * 72 + 48) / 96 : 10;
 }
 
-const QString ConfirmationText = QStringLiteral(
+const char *const ConfirmationText = QT_TRANSLATE_NOOP("TfmMain",
     "This will save window positions, colors, link status, font settings, current text, and all "
     "schemes.\r\n\r\nAre you sure you want to do this?");
 } // namespace
@@ -114,8 +114,7 @@ void TfmMain::FormCreate()
     if (problems.isEmpty())
         return;
     if (!store.KeptAsideFileName().isEmpty())
-        problems
-            << QStringLiteral("The settings file as it was is kept as %1.").arg(store.KeptAsideFileName());
+        problems << tr("The settings file as it was is kept as %1.").arg(store.KeptAsideFileName());
     // The window is being made: the box comes once it is on the screen behind it.
     QTimer::singleShot(0, this, [problems] { ShowErrorBox(problems.join(u'\n')); });
 }
@@ -132,8 +131,8 @@ void TfmMain::SaveSettings()
     if (!FConfirmationsOff && !FClosing) {
         if (!fmDialog)
             return;
-        fmDialog->setWindowTitle(QStringLiteral("Confirm Action"));
-        fmDialog->txMainText->setText(ConfirmationText);
+        fmDialog->setWindowTitle(tr("Confirm Action"));
+        fmDialog->txMainText->setText(tr(ConfirmationText));
         fmDialog->cbNoShow->setChecked(false);
         if (fmDialog->exec() != 1)
             return;
@@ -199,13 +198,12 @@ void TfmMain::ToolbarButton972Click()
 {
     const QString name = edMain->text();
     if (name.isEmpty()) {
-        ShowWarningBox(QStringLiteral("Cannot add scheme with a blank name."));
+        ShowWarningBox(tr("Cannot add scheme with a blank name."));
         return;
     }
     if (FSchemes.Add(name, FColor1, FColor2, FColor3, FColor4, FBlendType) < 0) {
-        ShowWarningBox(
-            QStringLiteral("Too many color schemes.  Gee whiz.  There's no need to have 256 of these "
-                           "things.  Do yourself a favor and press the red minus sign a lot.  Thanks."));
+        ShowWarningBox(tr("Too many color schemes.  Gee whiz.  There's no need to have 256 of these "
+                          "things.  Do yourself a favor and press the red minus sign a lot.  Thanks."));
         return;
     }
     const int selected = ComboBox1->currentIndex();

@@ -27,7 +27,7 @@ void ShowErrorBox(const QString &message)
 
 void ShowWarningBox(const QString &message)
 {
-    Show(QMessageBox::Warning, QStringLiteral("Warning"), message);
+    Show(QMessageBox::Warning, QCoreApplication::translate("TfmMain", "Warning"), message);
 }
 
 void SetMessageBoxHook(TMessageBoxHook hook)

@@ -2,6 +2,7 @@
 
 #include "settings/ini_text.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -247,12 +248,14 @@ void TRegIniFile::Data::Open()
     std::error_code error;
     std::filesystem::create_directories(ToPath(info.absolutePath()), error);
     if (error) {
-        problems << QStringLiteral("Failed to create key %1: %2").arg(fileName, Reason(error));
+        problems << QCoreApplication::translate("TRegIniFile", "Failed to create key %1: %2")
+                        .arg(fileName, Reason(error));
         return;
     }
     if (info.isDir()) {
-        problems
-            << QStringLiteral("Failed to create key %1: a folder of that name is in the way").arg(fileName);
+        problems << QCoreApplication::translate(
+            "TRegIniFile", "Failed to create key %1: a folder of that name is in the way")
+                        .arg(fileName);
         return;
     }
     QFile file(fileName);
@@ -275,20 +278,21 @@ void TRegIniFile::Data::Open()
         const QString reason = file.errorString();
 #endif
         if (!file.exists()) { // not made by another copy of the program meanwhile either
-            problems << QStringLiteral("Failed to create key %1: %2").arg(fileName, reason);
+            problems << QCoreApplication::translate("TRegIniFile", "Failed to create key %1: %2")
+                            .arg(fileName, reason);
             return;
         }
     }
     exists = true;
     if (!file.open(QIODevice::ReadOnly)) {
-        problems
-            << QStringLiteral("The settings file %1 could not be read: %2").arg(fileName, file.errorString());
+        problems << QCoreApplication::translate("TRegIniFile", "The settings file %1 could not be read: %2")
+                        .arg(fileName, file.errorString());
         return;
     }
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        problems
-            << QStringLiteral("The settings file %1 could not be read: %2").arg(fileName, file.errorString());
+        problems << QCoreApplication::translate("TRegIniFile", "The settings file %1 could not be read: %2")
+                        .arg(fileName, file.errorString());
         bytes.clear();
         return;
     }
@@ -316,8 +320,8 @@ void TRegIniFile::Data::Parse()
         }
     }
     if (text.FormatError)
-        problems << QStringLiteral(
-            "The settings file %1 is damaged: the parts that could not be read are left out")
+        problems << QCoreApplication::translate(
+            "TRegIniFile", "The settings file %1 is damaged: the parts that could not be read are left out")
                         .arg(fileName);
 }
 
@@ -338,7 +342,8 @@ TRegIniFile::TRegIniFile(const QString &fileName)
             wrongKind = true;
     if (!d->problems.isEmpty() || wrongKind) {
         if (QFileInfo(d->fileName).isFile() && KeepAside().isEmpty()) {
-            d->problems << QStringLiteral("The settings file %1 could not be kept aside: %2")
+            d->problems << QCoreApplication::translate(
+                "TRegIniFile", "The settings file %1 could not be kept aside: %2")
                                .arg(d->fileName, d->keepAsideError);
             UnreadStores().insert(d->fileName);
         }
@@ -370,7 +375,8 @@ QString TRegIniFile::ReadString(
     const QVariant value
         = raw == d->raw.cend() ? it.value() : ReadIniValue(QByteArrayView(raw->Line).sliced(raw->ValueAt));
     if (!IsStringValue(value))
-        throw ERegistryError(QStringLiteral("Invalid data type for '%1'").arg(name));
+        throw ERegistryError(
+            QCoreApplication::translate("TRegIniFile", "Invalid data type for '%1'").arg(name));
     return value.toString();
 }
 
@@ -427,11 +433,13 @@ void TRegIniFile::Commit()
     std::error_code error;
     std::filesystem::create_directories(ToPath(folder), error);
     if (error)
-        throw ERegistryError(QStringLiteral("Failed to create key %1: %2").arg(d->fileName, Reason(error)));
+        throw ERegistryError(QCoreApplication::translate("TRegIniFile", "Failed to create key %1: %2")
+                                 .arg(d->fileName, Reason(error)));
 
     const QString section = d->firstChangedSection.isEmpty() ? info.fileName() : d->firstChangedSection;
     auto failedToSet = [&](const QString &reason) {
-        return ERegistryError(QStringLiteral("Failed to set data for '%1': %2").arg(section, reason));
+        return ERegistryError(QCoreApplication::translate("TRegIniFile", "Failed to set data for '%1': %2")
+                                  .arg(section, reason));
     };
 
     // The store as it stands: its mode is kept, and a store the user made read-only stays as it is.
@@ -468,8 +476,8 @@ void TRegIniFile::Commit()
     {
         QTemporaryFile scratch(newTemplate);
         if (!scratch.open())
-            throw ERegistryError(
-                QStringLiteral("Failed to create key %1: %2").arg(d->fileName, scratch.errorString()));
+            throw ERegistryError(QCoreApplication::translate("TRegIniFile", "Failed to create key %1: %2")
+                                     .arg(d->fileName, scratch.errorString()));
         scratch.close();
         {
             QSettings ini(scratch.fileName(), QSettings::IniFormat);
@@ -537,8 +545,8 @@ void TRegIniFile::Commit()
     QTemporaryFile made(newTemplate); // made exclusively, 0600 until it takes the old mode
     made.setAutoRemove(false);
     if (!made.open())
-        throw ERegistryError(
-            QStringLiteral("Failed to create key %1: %2").arg(d->fileName, made.errorString()));
+        throw ERegistryError(QCoreApplication::translate("TRegIniFile", "Failed to create key %1: %2")
+                                 .arg(d->fileName, made.errorString()));
     struct Remover {
         QString name;
         ~Remover()

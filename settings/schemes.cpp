@@ -3,6 +3,8 @@
 #include "settings/regini.h"
 #include "settings/settings_values.h"
 
+#include <QCoreApplication>
+
 EConvertError::EConvertError(const QString &message)
     : std::runtime_error(message.toStdString())
     , FMessage(message)
@@ -103,7 +105,8 @@ void LoadSchemes(const TRegIniFile &store, TSchemeTable &table, QStringList &err
         try {
             ParseSchemeValue(data, table, next);
         } catch (const EConvertError &error) {
-            errors << QStringLiteral("Scheme %1: %2").arg(QString::number(n), error.Message());
+            errors << QCoreApplication::translate("TRegIniFile", "Scheme %1: %2")
+                          .arg(QString::number(n), error.Message());
             continue;
         }
         if (!table.Names[static_cast<std::size_t>(next)].isEmpty())
