@@ -257,6 +257,10 @@ private:
     QFont FFont;
     bool FShowHint = true;
     QImage FPendingFrame; // a frame composed by edMainChange, consumed by the repaint it starts
+    // The text edMainChange last split and its character bounds, brought up to date at the next
+    // change rather than split again from the start.
+    QString FSplitText;
+    std::vector<qsizetype> FSplitBounds { 0 };
 
     // Building the design.
     QAction *AddMenuItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,

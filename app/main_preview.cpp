@@ -46,7 +46,9 @@ void TfmMain::edMainChange()
 {
     // The characters and their colours once, for the contrast readout and the frame alike.
     const QString text = edMain ? edMain->text() : QString();
-    const std::vector<qsizetype> bounds = CharacterBounds(text);
+    UpdateCharacterBounds(FSplitBounds, FSplitText, text);
+    FSplitText = text;
+    const std::vector<qsizetype> &bounds = FSplitBounds;
     const auto length = static_cast<std::int32_t>(std::min<qsizetype>(
         static_cast<qsizetype>(bounds.size()) - 1, std::numeric_limits<std::int32_t>::max()));
     const std::vector<TCharColor> sequence

@@ -332,28 +332,32 @@ std::vector<TCharColor> Sequence(
 {
     const std::int64_t length = std::max(textLength, 0);
     const std::int64_t steps = std::max<std::int64_t>(length - 1, 1);
+    // Every entry is written in place: the count is known before the first one.
     std::vector<TCharColor> sequence;
-    const auto add = [&sequence](std::int64_t position, TColor color) {
-        sequence.push_back({ static_cast<std::int32_t>(position), color });
+    TCharColor *out = nullptr;
+    const auto add = [&out](std::int64_t position, TColor color) {
+        *out++ = { static_cast<std::int32_t>(position), color };
     };
 
     if (blendType == btThreeColor) {
-        sequence.reserve(static_cast<std::size_t>(std::max<std::int64_t>(length, 4)));
         const bool even = steps % 2 == 0;
         const std::int64_t W = even ? steps / 2 : std::max<std::int64_t>((steps - 1) / 2, 1);
+        const std::int64_t first = even ? 1 : 0;
+        const std::int64_t offset = even ? W + 1 : W + 2;
+        sequence.resize(static_cast<std::size_t>(2 * (W + 1) - first));
+        out = sequence.data();
         Run up(color1, color2, 0, 1, W);
         for (std::int64_t i = 0; i <= W; ++i)
             add(i + 1, up.Next());
         // With an even step count the middle entry is shared; otherwise Color 2 stands twice.
-        const std::int64_t first = even ? 1 : 0;
-        const std::int64_t offset = even ? W + 1 : W + 2;
         Run down(color2, color3, first, 1, W);
         for (std::int64_t i = first; i <= W; ++i)
             add(offset + i, down.Next());
         return sequence;
     }
 
-    sequence.reserve(static_cast<std::size_t>(steps + 1));
+    sequence.resize(static_cast<std::size_t>(steps + 1));
+    out = sequence.data();
     if (blendType == btTwoColor) {
         Run run(color1, color3, 0, 1, steps);
         for (std::int64_t i = 0; i <= steps; ++i)

@@ -151,12 +151,29 @@ TContrastReport CheckContrast(
 {
     TContrastReport report;
     const double backgroundLuminance = RelativeLuminance(background);
+    // Neighbours of one run mostly share their colour, and the alternating types take turns
+    // between two runs: the ratios of the last two colours are kept.
+    TColor seen[2] = { 0, 0 };
+    double seenRatio[2] = { 0, 0 };
+    bool known[2] = { false, false };
+    int older = 0;
     for (const TCharColor &entry : sequence) {
         if (entry.Position < 1 || entry.Position > textLength)
             continue;
-        const double l = RelativeLuminance(entry.Color);
-        const double ratio
-            = (std::max(l, backgroundLuminance) + 0.05) / (std::min(l, backgroundLuminance) + 0.05);
+        double ratio;
+        const TColor color = entry.Color & 0xFFFFFFu;
+        if (known[0] && seen[0] == color) {
+            ratio = seenRatio[0];
+        } else if (known[1] && seen[1] == color) {
+            ratio = seenRatio[1];
+        } else {
+            const double l = RelativeLuminance(color);
+            ratio = (std::max(l, backgroundLuminance) + 0.05) / (std::min(l, backgroundLuminance) + 0.05);
+            seen[older] = color;
+            seenRatio[older] = ratio;
+            known[older] = true;
+            older = 1 - older;
+        }
         ++report.Characters;
         report.Lowest = std::min(report.Lowest, ratio);
         if (!(ratio < threshold))

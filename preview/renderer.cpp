@@ -98,9 +98,14 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
 
     const QFontMetrics metrics(inputs.Font, &frame);
     TWidthTable table(metrics);
+    // Every character's width once, for the line's width and the walk to the visible part.
+    std::vector<int> widths(static_cast<std::size_t>(count));
     std::int64_t textWidth = 0;
-    for (qsizetype k = 0; k < count; ++k)
-        textWidth += table.Width(character(k));
+    for (qsizetype k = 0; k < count; ++k) {
+        const int width = table.Width(character(k));
+        widths[static_cast<std::size_t>(k)] = width;
+        textWidth += width;
+    }
     const int textHeight = metrics.height();
 
     // The start point, as PreviewStartPoint computes it, with the line's width in 64 bits.
@@ -145,22 +150,29 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
         lines.push_back(baseline + metrics.underlinePos() - lineWidth / 2);
     if (inputs.Font.strikeOut())
         lines.push_back(baseline - metrics.strikeOutPos() - lineWidth / 2);
-    for (const TCharColor &entry : sequence) {
-        const qsizetype k = entry.Position - 1;
+    // The characters wholly left of the client rectangle only move the line on: their entries
+    // come first, one per position in order, and are passed over without a look at their colour.
+    std::size_t from = 0;
+    while (from < sequence.size() && static_cast<qsizetype>(from) < count
+        && sequence[from].Position == static_cast<std::int32_t>(from + 1) && x + widths[from] + reach <= 0)
+        x += widths[from++];
+    for (auto entry = sequence.begin() + static_cast<std::ptrdiff_t>(from); entry != sequence.end();
+         ++entry) {
+        const qsizetype k = entry->Position - 1;
         if (k < 0 || k >= count)
             continue; // past the end of the text: the empty text, width 0
-        const int width = table.Width(character(k));
+        const int width = widths[static_cast<std::size_t>(k)];
         if (x - reach >= clientWidth)
             break; // this character and all after it lie past the right edge
         if (x + width + reach > 0) {
             const int left = static_cast<int>(x);
             painter.fillRect(QRect(left, y, width, textHeight), background);
-            const QColor color = QColor::fromRgb(ToRgb(entry.Color));
+            const QColor color = QColor::fromRgb(ToRgb(entry->Color));
             painter.setPen(color);
             painter.drawText(QPoint(left, baseline), character(k).toString());
             for (const int top : lines)
                 painter.fillRect(QRect(left, top, width, lineWidth), color);
-            if (marking && lowContrast(entry.Color))
+            if (marking && lowContrast(entry->Color))
                 painter.fillRect(QRect(left, y + textHeight, width, 2), markColor);
         }
         x += width;

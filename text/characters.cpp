@@ -148,6 +148,62 @@ std::vector<qsizetype> CharacterBounds(QStringView text)
     return IcuBounds(text, kIcuWindow);
 }
 
+void UpdateCharacterBounds(std::vector<qsizetype> &bounds, QStringView before, QStringView text)
+{
+    if (bounds.empty() || bounds.back() != before.size()) {
+        bounds = CharacterBounds(text); // not the bounds of before: split from the start
+        return;
+    }
+    // The change: text[prefix, text.size() - suffix) replaced before[prefix, before.size() - suffix).
+    const qsizetype shorter = std::min(before.size(), text.size());
+    qsizetype prefix = 0;
+    const char16_t *a = before.utf16();
+    const char16_t *b = text.utf16();
+    while (prefix < shorter && a[prefix] == b[prefix])
+        ++prefix;
+    if (prefix == before.size() && prefix == text.size())
+        return;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && a[before.size() - 1 - suffix] == b[text.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype delta = text.size() - before.size();
+    const qsizetype changeEnd = text.size() - suffix; // in text
+
+    // A boundary before the change stays one where the code points on both sides of it are as
+    // they were: the split starts again at the last such boundary (two units before the change,
+    // so that a surrogate pair cut by the change counts as changed).
+    const auto restartAt
+        = std::upper_bound(bounds.begin(), bounds.end(), std::max<qsizetype>(prefix - 2, 0)) - 1;
+    const qsizetype restart = *restartAt;
+    std::vector<qsizetype> tail; // the boundaries after restart, in text
+    std::size_t resumeAt = bounds.size(); // the first old boundary after the split meets them again
+    const QStringView rest = text.sliced(restart);
+    // From a boundary in the unchanged end of the text on, the split is the old one moved: the
+    // rules never look back across a boundary.
+    const auto sink = [&](qsizetype bound) {
+        const qsizetype at = restart + bound;
+        tail.push_back(at);
+        if (at < changeEnd || at == text.size())
+            return true;
+        const auto old
+            = std::lower_bound(bounds.begin() + (restartAt - bounds.begin()), bounds.end(), at - delta);
+        if (old == bounds.end() || *old != at - delta)
+            return true;
+        resumeAt = static_cast<std::size_t>(old - bounds.begin()) + 1;
+        return false;
+    };
+    if (IsLatin1(rest))
+        WalkLatin1(rest, sink);
+    else
+        WalkIcu(rest, kIcuWindow, sink);
+    if (resumeAt < bounds.size()) {
+        for (auto it = bounds.begin() + static_cast<std::ptrdiff_t>(resumeAt); it != bounds.end(); ++it)
+            tail.push_back(*it + delta);
+    }
+    bounds.erase(restartAt + 1, bounds.end());
+    bounds.insert(bounds.end(), tail.begin(), tail.end());
+}
+
 qsizetype CharacterCount(QStringView text)
 {
     if (IsLatin1(text)) {

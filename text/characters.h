@@ -19,6 +19,13 @@
 // is a character, except that CR LF is one. Texts of any length are accepted.
 std::vector<qsizetype> CharacterBounds(QStringView text);
 
+// After an edit that turned `before` into `text`, bounds (which held CharacterBounds(before))
+// becomes CharacterBounds(text). Only the characters around the change are split again: the
+// boundaries before it are kept, and those after it, once the split meets them again, are moved
+// by the change in length. A one-character edit anywhere in a long text costs a few characters'
+// split and one pass over the texts to find the change.
+void UpdateCharacterBounds(std::vector<qsizetype> &bounds, QStringView before, QStringView text);
+
 // The number of characters of text.
 qsizetype CharacterCount(QStringView text);
 

@@ -8,6 +8,13 @@
 //   BM_ComposeWithContrast/N  what a redraw of the window does for N ASCII characters: the
 //                             characters and their colours made once, the contrast readout's
 //                             check and the frame from them
+//   BM_Keystroke/N            a keystroke at the end of a text of N ASCII characters, as the
+//                             window handles it: the edit (a letter typed, then taken back with
+//                             BackSpace in the next iteration), the characters brought up to
+//                             date and their colours, the contrast readout's check, the whole
+//                             frame composed
+//                             and put on a window-sized surface in one copy
+//   BM_Keystroke_Unicode/N    the same for N characters of accents, CJK and emoji
 //   BM_ComposeSimulated/N     the frame as seen with deuteranopia
 //   BM_Selector               the blend-type selector's picture with its four fills
 //
@@ -17,6 +24,7 @@
 #include "preview/selector.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -104,6 +112,50 @@ BENCHMARK(BM_ComposeWithContrast)
     ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond);
 
+void Keystrokes(benchmark::State &state, const QString &start)
+{
+    TPreviewInputs in = DesignInputs(start);
+    QImage window(in.OuterWidth, in.OuterHeight, QImage::Format_RGB32);
+    bool typed = false;
+    QString before = in.Text;
+    std::vector<qsizetype> bounds = CharacterBounds(before);
+    for (auto _ : state) {
+        if (typed)
+            in.Text.chop(1);
+        else
+            in.Text.append(u'x');
+        typed = !typed;
+        UpdateCharacterBounds(bounds, before, in.Text);
+        before = in.Text;
+        const auto length = static_cast<std::int32_t>(bounds.size() - 1);
+        const std::vector<TCharColor> sequence
+            = BuildColorSequence(length, in.Color1, in.Color2, in.Color3, in.Color4, in.BlendType, in.Space);
+        TContrastReport report = CheckContrast(sequence, length, in.Background, 4.5);
+        benchmark::DoNotOptimize(report.Runs.data());
+        in.Bounds = &bounds;
+        in.Sequence = &sequence;
+        const QImage frame = ComposePreviewFrame(in);
+        QPainter painter(&window);
+        painter.drawImage(QPoint(0, 0), frame, QRect(0, 0, in.ClientWidth, in.ClientHeight));
+        painter.end();
+        benchmark::DoNotOptimize(window.constBits());
+        in.Bounds = nullptr;
+        in.Sequence = nullptr;
+    }
+}
+
+void BM_Keystroke(benchmark::State &state)
+{
+    Keystrokes(state, AsciiText(state.range(0)));
+}
+BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_Keystroke_Unicode(benchmark::State &state)
+{
+    Keystrokes(state, UnicodeText(state.range(0)));
+}
+BENCHMARK(BM_Keystroke_Unicode)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_ComposeSimulated(benchmark::State &state)
 {
     TPreviewInputs in = DesignInputs(AsciiText(state.range(0)));
@@ -145,9 +197,9 @@ public:
             if (run.error_occurred)
                 continue;
             if (run.run_type == Run::RT_Iteration)
-                FSingle.emplace_back(run.run_name.str(), run.GetAdjustedRealTime());
+                FSingle.emplace_back(run.run_name.str(), Seconds(run));
             else if (run.aggregate_name == "median")
-                FMedian.emplace_back(run.run_name.str(), run.GetAdjustedRealTime());
+                FMedian.emplace_back(run.run_name.str(), Seconds(run));
         }
     }
     void Finalize() override
@@ -160,17 +212,22 @@ public:
                 baseline = time;
         if (baseline <= 0)
             return;
-        std::printf("\nratio to BM_PlainFill (%.2f us%s) in this run:\n", baseline,
+        std::printf("\nratio to BM_PlainFill (%.2f us%s) in this run, and the time in ms:\n", baseline * 1e6,
             FMedian.empty() ? "" : ", medians");
         std::string last;
         for (const auto &[name, time] : times)
             if (name != last) { // repetitions without aggregates: the first of each
-                std::printf("  %-28s %10.1f\n", name.c_str(), time / baseline);
+                std::printf("  %-28s %10.1f %10.3f ms\n", name.c_str(), time / baseline, time * 1e3);
                 last = name;
             }
     }
 
 private:
+    static double Seconds(const Run &run)
+    {
+        return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+
     std::vector<std::pair<std::string, double>> FSingle, FMedian;
 };
 

@@ -49,6 +49,7 @@ private slots:
     void contrastMatchesReference();
     void largeTextThreshold();
     void contrastRunsAndCounts();
+    void contrastOfEveryEntryOnItsOwn();
     void colorVisionMatricesArePublishedValues();
     void colorVisionKeepsGreysAndMergesConfusedColours();
 };
@@ -224,6 +225,39 @@ void TestPerception::contrastRunsAndCounts()
     QCOMPARE(empty.Characters, 0);
     QCOMPARE(empty.Below, 0);
     QCOMPARE(empty.Lowest, 21.0);
+}
+
+// The check keeps the ratios of recent colours; the report must be that of every entry's own
+// ratio, whatever order the colours come in (runs, alternation, a colour coming back later).
+void TestPerception::contrastOfEveryEntryOnItsOwn()
+{
+    const TColor grey = MakeColor(90, 90, 90);
+    const TColor navy = MakeColor(0, 0, 128);
+    std::vector<std::vector<TCharColor>> sequences = {
+        BuildColorSequence(997, 0xFFFFFF, grey, 0, navy, btInterleaved),
+        BuildColorSequence(1000, navy, grey, 0xFFFFFF, 0, btThreeColor),
+        { { 1, grey }, { 2, navy }, { 3, grey | 0xFF000000u }, { 4, 0 }, { 5, navy }, { 6, grey }, { 7, 0 } },
+    };
+    for (const std::vector<TCharColor> &sequence : sequences) {
+        const auto length = static_cast<std::int32_t>(sequence.size());
+        const TContrastReport report = CheckContrast(sequence, length, grey, 4.5);
+        int below = 0;
+        double lowest = 21;
+        std::int32_t runs = 0;
+        for (std::size_t k = 0; k < sequence.size(); ++k) {
+            const double ratio = ContrastRatio(sequence[k].Color, grey);
+            lowest = std::min(lowest, ratio);
+            if (ratio < 4.5) {
+                ++below;
+                if (k == 0 || !(ContrastRatio(sequence[k - 1].Color, grey) < 4.5))
+                    ++runs;
+            }
+        }
+        QCOMPARE(report.Characters, length);
+        QCOMPARE(report.Below, below);
+        QCOMPARE(report.Lowest, lowest);
+        QCOMPARE(static_cast<std::int32_t>(report.Runs.size()), runs);
+    }
 }
 
 void TestPerception::colorVisionMatricesArePublishedValues()

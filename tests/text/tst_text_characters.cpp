@@ -76,6 +76,52 @@ private slots:
         }
     }
 
+    // The split brought up to date after an edit must be the split of the new text. Edits of
+    // random mixtures (insertions, deletions and replacements of random pieces at random places,
+    // which join and cut clusters, pair regional indicators anew and cut surrogate pairs), then
+    // every one-unit insertion and deletion in the contexts that have gone wrong before.
+    void updatedBoundsAreTheNewSplit()
+    {
+        QRandomGenerator random(kSeed);
+        const auto check = [](const QString &before, const QString &after, const QString &what) {
+            std::vector<qsizetype> bounds = CharacterBounds(before);
+            UpdateCharacterBounds(bounds, before, after);
+            QVERIFY2(bounds == IcuBounds(after),
+                qPrintable(what + u": "_s + CodePoints(before) + u" -> "_s + CodePoints(after)));
+        };
+        QString text = clusters::RandomMixture(random, 30, true);
+        for (int n = 0; n < kMixtures; ++n) {
+            const auto at = static_cast<qsizetype>(random.bounded(static_cast<quint32>(text.size() + 1)));
+            const auto cut = std::min<qsizetype>(text.size() - at, random.bounded(4));
+            QString after = text;
+            after.replace(at, random.bounded(3) == 0 ? 0 : cut,
+                clusters::RandomMixture(random, 2, true).left(random.bounded(4)));
+            check(text, after, u"edit %1 of seed %2"_s.arg(n).arg(kSeed));
+            text = after.size() > 200 ? clusters::RandomMixture(random, 30, true) : after;
+        }
+        const QString pieces[] = { u"a"_s, u"\u0301"_s, u"\u200D"_s, u"\U0001F1FA"_s, u"\r"_s, u"\n"_s,
+            QString(QChar(0xD83D)), QString(QChar(0xDC4D)), u"\U0001F3FD"_s };
+        for (const clusters::TContext &context : clusters::Contexts()) {
+            const QString base = context.Characters.join(QString());
+            for (qsizetype at = 0; at <= base.size(); ++at) {
+                for (const QString &piece : pieces)
+                    check(base, QString(base).insert(at, piece), context.Name + u" insert"_s);
+                if (at < base.size())
+                    check(base, QString(base).remove(at, 1), context.Name + u" delete"_s);
+            }
+        }
+        // Bounds that are not those of the text before are split again from the start.
+        std::vector<qsizetype> stale { 0, 1 };
+        UpdateCharacterBounds(stale, u"abc", u"ab\u0301c");
+        QCOMPARE(stale, IcuBounds(u"ab\u0301c"_s));
+        // Unchanged texts and the empty text.
+        std::vector<qsizetype> same = CharacterBounds(u"x\u0301y");
+        UpdateCharacterBounds(same, u"x\u0301y", u"x\u0301y");
+        QCOMPARE(same, IcuBounds(u"x\u0301y"_s));
+        UpdateCharacterBounds(same, u"x\u0301y", u"");
+        QCOMPARE(same, std::vector<qsizetype> { 0 });
+    }
+
     // Characters far longer than a window: the window widens until it holds one whole.
     void longCharactersInSmallWindows()
     {
