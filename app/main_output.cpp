@@ -14,16 +14,17 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include <string>
+
 void TfmMain::CreateOutputMenu()
 {
     // Between "Copy to clipboard" and the separator above "Exit".
-    OutputFormat1 = new QMenu(QStringLiteral("Output &Format"), Blend1);
+    OutputFormat1 = new QMenu(tr("Output &Format"), Blend1);
     OutputFormat1->setObjectName(QStringLiteral("OutputFormat1"));
     Blend1->insertMenu(N2, OutputFormat1);
     auto *formats = new QActionGroup(OutputFormat1);
     for (const TFormatRow &row : OutputFormats()) {
-        QAction *item = OutputFormat1->addAction(
-            QString::fromUtf8(row.Caption.data(), static_cast<qsizetype>(row.Caption.size())));
+        QAction *item = OutputFormat1->addAction(tr(std::string(row.Caption).c_str()));
         item->setObjectName(QString::fromLatin1(row.Name));
         item->setCheckable(true);
         formats->addAction(item);
@@ -41,10 +42,10 @@ void TfmMain::CreateOutputMenu()
               connect(item, &QAction::triggered, this,
                   [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
           };
-    addOption(MergeEqualNeighbours1, "MergeEqualNeighbours1", QStringLiteral("Merge Equal Neighbours"),
+    addOption(MergeEqualNeighbours1, "MergeEqualNeighbours1", tr("Merge Equal Neighbours"),
         &TfmMain::MergeEqualNeighbours1Click);
-    addOption(ShowOutputLength1, "ShowOutputLength1", QStringLiteral("Show Output &Length"),
-        &TfmMain::ShowOutputLength1Click);
+    addOption(
+        ShowOutputLength1, "ShowOutputLength1", tr("Show Output &Length"), &TfmMain::ShowOutputLength1Click);
     connect(Blend1, &QMenu::aboutToShow, this, [this] { ShowOutputChoices(); });
     ShowOutputChoices();
 }
@@ -118,10 +119,10 @@ void TfmMain::UpdateOutputLength()
     }
     const TOutputLength length = MeasureOutput(DescribeCurrentOutput(), FOutputFormat);
     const TFormatRow &row = FormatRow(FOutputFormat);
-    OutputLength1->setText(QStringLiteral("%1: %2 characters, %3 bytes")
+    OutputLength1->setText(tr("%1: %2 characters, %3 bytes")
                                .arg(QString::fromLatin1(row.Name))
                                .arg(length.CodePoints)
                                .arg(length.Bytes));
-    OutputLength1->setAccessibleName(QStringLiteral("Output length"));
+    OutputLength1->setAccessibleName(tr("Output length"));
     StatusBar1->show();
 }

@@ -4,35 +4,38 @@
 
 #include "export/encoders.h"
 
+#include <QtGlobal>
+
 #include <array>
 
 using namespace OutputWriting;
 
 namespace {
 
+// The captions are marked for translation: the window's menu shows them in the user's language.
 // clang-format off
 constexpr std::array<TFormatRow, 11> kFormats { {
-    { TOutputFormat::Font, "font", "&FONT Elements (HTML)",
+    { TOutputFormat::Font, "font", QT_TRANSLATE_NOOP("TfmMain", "&FONT Elements (HTML)"),
       "one FONT element per character (the default)", true, 29, EncodeFont },
-    { TOutputFormat::Span, "span", "&Span Elements (HTML)",
+    { TOutputFormat::Span, "span", QT_TRANSLATE_NOOP("TfmMain", "&Span Elements (HTML)"),
       "one <span style=\"color:#RRGGBB\"> per character", true, 34, EncodeSpan },
-    { TOutputFormat::Accessible, "accessible", "&Accessible Spans (HTML)",
+    { TOutputFormat::Accessible, "accessible", QT_TRANSLATE_NOOP("TfmMain", "&Accessible Spans (HTML)"),
       "span, hidden from screen readers beside a visually hidden plain copy", true, 33, EncodeAccessible },
-    { TOutputFormat::Css, "css", "CSS &Gradient (HTML)",
+    { TOutputFormat::Css, "css", QT_TRANSLATE_NOOP("TfmMain", "CSS &Gradient (HTML)"),
       "one element with a CSS gradient (alternating types: the odd positions' run)", true, 0, EncodeCss, false },
-    { TOutputFormat::BBCode, "bbcode", "&BBCode",
+    { TOutputFormat::BBCode, "bbcode", QT_TRANSLATE_NOOP("TfmMain", "&BBCode"),
       "[color=#RRGGBB]c[/color], for forums", false, 24, EncodeBBCode },
-    { TOutputFormat::MiniMessage, "minimessage", "&MiniMessage",
+    { TOutputFormat::MiniMessage, "minimessage", QT_TRANSLATE_NOOP("TfmMain", "&MiniMessage"),
       "<#rrggbb>c, for game servers", false, 9, EncodeMiniMessage },
-    { TOutputFormat::McAmpersand, "mc-ampersand", "Minecraft Am&persand Codes",
+    { TOutputFormat::McAmpersand, "mc-ampersand", QT_TRANSLATE_NOOP("TfmMain", "Minecraft Am&persand Codes"),
       "&#RRGGBBc, for game chat plugins", false, 12, EncodeMcAmpersand },
-    { TOutputFormat::McSection, "mc-section", "Minecraft S&ection Codes",
+    { TOutputFormat::McSection, "mc-section", QT_TRANSLATE_NOOP("TfmMain", "Minecraft S&ection Codes"),
       "\u00A7x\u00A7r\u00A7r\u00A7g\u00A7g\u00A7b\u00A7bc, for game clients and files", false, 27, EncodeMcSection },
-    { TOutputFormat::McJson, "mc-json", "Minecraft &JSON Text",
+    { TOutputFormat::McJson, "mc-json", QT_TRANSLATE_NOOP("TfmMain", "Minecraft &JSON Text"),
       "{\"text\":\"\",\"extra\":[{\"text\":\"c\",\"color\":\"#rrggbb\"},...]}", false, 64, EncodeMcJson },
-    { TOutputFormat::Ansi, "ansi", "ANSI &Terminal (24-bit)",
+    { TOutputFormat::Ansi, "ansi", QT_TRANSLATE_NOOP("TfmMain", "ANSI &Terminal (24-bit)"),
       "ESC[38;2;R;G;Bm c ... ESC[0m, for terminals with true colour", false, 19, EncodeAnsi },
-    { TOutputFormat::Ansi256, "ansi256", "ANSI Terminal (&256 Colours)",
+    { TOutputFormat::Ansi256, "ansi256", QT_TRANSLATE_NOOP("TfmMain", "ANSI Terminal (&256 Colours)"),
       "ESC[38;5;Nm c ... ESC[0m, the nearest of the xterm 256 colours", false, 11, EncodeAnsi256 },
 } };
 // clang-format on

@@ -359,5 +359,69 @@ Möchten Sie das wirklich tun?</translation>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
+    <message>
+        <source>Output &amp;Format</source>
+        <translation>&amp;Ausgabeformat</translation>
+    </message>
+    <message>
+        <source>Merge Equal Neighbours</source>
+        <translation>Gleiche Nachbarn zusammenfassen</translation>
+    </message>
+    <message>
+        <source>Show Output &amp;Length</source>
+        <translation>Ausgabe&amp;länge zeigen</translation>
+    </message>
+    <message>
+        <source>%1: %2 characters, %3 bytes</source>
+        <translation>%1: %2 Zeichen, %3 Bytes</translation>
+    </message>
+    <message>
+        <source>Output length</source>
+        <translation>Ausgabelänge</translation>
+    </message>
+    <message>
+        <source>&amp;FONT Elements (HTML)</source>
+        <translation>&amp;FONT-Elemente (HTML)</translation>
+    </message>
+    <message>
+        <source>&amp;Span Elements (HTML)</source>
+        <translation>&amp;Span-Elemente (HTML)</translation>
+    </message>
+    <message>
+        <source>&amp;Accessible Spans (HTML)</source>
+        <translation>&amp;Barrierefreie Spans (HTML)</translation>
+    </message>
+    <message>
+        <source>CSS &amp;Gradient (HTML)</source>
+        <translation>CSS-&amp;Verlauf (HTML)</translation>
+    </message>
+    <message>
+        <source>&amp;BBCode</source>
+        <translation>BB&amp;Code</translation>
+    </message>
+    <message>
+        <source>&amp;MiniMessage</source>
+        <translation>&amp;MiniMessage</translation>
+    </message>
+    <message>
+        <source>Minecraft Am&amp;persand Codes</source>
+        <translation>Minecraft-Am&amp;persand-Codes</translation>
+    </message>
+    <message>
+        <source>Minecraft S&amp;ection Codes</source>
+        <translation>Minecraft-S&amp;ection-Codes</translation>
+    </message>
+    <message>
+        <source>Minecraft &amp;JSON Text</source>
+        <translation>Minecraft-&amp;JSON-Text</translation>
+    </message>
+    <message>
+        <source>ANSI &amp;Terminal (24-bit)</source>
+        <translation>ANSI-&amp;Terminal (24 Bit)</translation>
+    </message>
+    <message>
+        <source>ANSI Terminal (&amp;256 Colours)</source>
+        <translation>ANSI-Terminal (&amp;256 Farben)</translation>
+    </message>
 </context>
 </TS>

@@ -108,10 +108,10 @@ def main():
     program, export = sys.argv[1], sys.argv[2]
     german = run_program(program, "de_DE.UTF-8", ["Lumiweft", "Ansicht", "Hilfe"],
                          ["In die Zwischenablage kopieren", "Beenden", "Einstellungen beim Beenden speichern",
-                          "Hintergrund...", "Farbsehen", "Farbe 1, #00FF00", "Kontrast"])
+                          "Hintergrund...", "Ausgabeformat", "FONT-Elemente (HTML)", "Farbsehen", "Farbe 1, #00FF00", "Kontrast"])
     english = run_program(program, "C.UTF-8", ["Lumiweft", "View", "Help"],
                           ["Copy to clipboard", "Copy to Clipboard", "Exit", "Save Settings on Exit",
-                           "Background...", "Colour Vision", "Color 1, #00FF00", "Contrast"])
+                           "Background...", "Output Format", "FONT Elements (HTML)", "Colour Vision", "Color 1, #00FF00", "Contrast"])
     if german != english:
         fail("the settings saved under German differ from those saved under English:\n%s\n---\n%s"
              % (german.decode(), english.decode()))
