@@ -4,7 +4,6 @@
 #include "tests/support/desktop.h"
 
 #include <QTest>
-#include <QThread>
 
 using namespace desktop;
 
@@ -89,9 +88,17 @@ TSettingsBar Persistence::Bar()
 
 void Persistence::StepBlend()
 {
-    const QImage screen = Screenshot();
-    const std::optional<QPoint> fourth = FindSolidSquare(screen, FLook.colours[3], FProgram->Main().rect);
-    QVERIFY2(fourth, "no swatch filled with Color 4");
+    // The swatches are on the screen once the program has painted them.
+    QImage screen;
+    std::optional<QPoint> fourth;
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     screen = Screenshot();
+                     fourth = FindSolidSquare(screen, FLook.colours[3], FProgram->Main().rect);
+                     return fourth.has_value();
+                 },
+                 5000 * Slowdown),
+        "no swatch filled with Color 4");
     const QRect right(fourth->x() + 14, fourth->y() - 18, 72, 36);
     const QList<QRect> discs = FindColumnGroups(screen, right, [&](QRgb p) {
         return p == FLook.colours[0] || p == FLook.colours[1] || p == FLook.colours[2]
@@ -148,10 +155,16 @@ void Persistence::saveAfterConfirmation()
     const QPoint loaded = FProgram->Main().Outer().topLeft();
     RunTool(QStringLiteral("xdotool"),
         { QStringLiteral("windowmove"), FProgram->MainId(), QStringLiteral("260"), QStringLiteral("180") });
-    QVERIFY2(
-        WaitUntil([&] { return FProgram->Main().Outer().topLeft() != loaded; }), "the window did not move");
-    QThread::msleep(300); // let the program hear of the move
-    const QPoint moved = FProgram->Main().Outer().topLeft();
+    // Moved, and standing still: the window manager has placed the frame for good and told the
+    // program, whose events come in order, before the click on Save that follows.
+    QPoint moved = loaded;
+    QVERIFY2(WaitUntil([&] {
+        const QPoint now = FProgram->Main().Outer().topLeft();
+        const bool settled = now != loaded && now == moved;
+        moved = now;
+        return settled;
+    }),
+        "the window did not move");
 
     const TSettingsBar bar = Bar();
     QVERIFY(!bar.save.isNull());
