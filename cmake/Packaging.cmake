@@ -33,6 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quillmere.org/lumiweft")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The X11 and Wayland platform plugins live in a package of their own, which no library names.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# Wayland sessions run the program natively with the wayland plugin; Qt's own dialogs speak the
+# user's language with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland, qt6-translations-l10n")
 
 include(CPack)
