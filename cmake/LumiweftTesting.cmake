@@ -2,10 +2,11 @@
 #                   [WHOLE_STACKS] [TIMEOUT <s>])
 #
 # One CTest entry per test executable. Every test runs with a private, empty XDG_CONFIG_HOME so
-# that no test can touch the real user's settings. Tests run headless on the offscreen platform,
-# except X11 tests, which run under their own Xvfb server with a window manager, and WAYLAND
-# tests, which run under their own headless Wayland compositor (tests/wayland/with-wayland).
-# Both count as real-window tests for the locks below.
+# that no test can touch the real user's settings, and in English whatever the desktop's
+# language (LC_ALL=C.UTF-8; a test of another language sets its own). Tests run headless on the
+# offscreen platform, except X11 tests, which run under their own Xvfb server with a window
+# manager, and WAYLAND tests, which run under their own headless Wayland compositor
+# (tests/wayland/with-wayland). Both count as real-window tests for the locks below.
 #
 # TIMEOUT (default 300 s) is what the test may take in a normal build; the sanitizer build, which
 # runs everything several times slower, multiplies it by LUMIWEFT_TEST_TIMEOUT_SCALE.
@@ -78,7 +79,7 @@ function(lumiweft_add_test_command name)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${timeout}
-        ENVIRONMENT "${platform};XDG_CONFIG_HOME=${config_home};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan/suppressions.supp;ASAN_OPTIONS=${asan};UBSAN_OPTIONS=print_stacktrace=1;LUMIWEFT_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        ENVIRONMENT "${platform};XDG_CONFIG_HOME=${config_home};LC_ALL=C.UTF-8;LANGUAGE=;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan/suppressions.supp;ASAN_OPTIONS=${asan};UBSAN_OPTIONS=print_stacktrace=1;LUMIWEFT_BUILD_DIR=${PROJECT_BINARY_DIR}")
     set_property(TEST ${name} APPEND PROPERTY LABELS ${label})
 
     get_property(disk_heavy GLOBAL PROPERTY LUMIWEFT_DISK_HEAVY_TESTS)

@@ -110,6 +110,11 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_s, home.Path());
         environment.insert(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+        // Qt's Wayland plugin never frees the clipboard's data source, and with it the copied
+        // texts, when the program exits; the same code paths are checked for leaks on X. Every
+        // other report of the sanitizers still ends the program with a failure.
+        if (const QString asan = environment.value(u"ASAN_OPTIONS"_s); !asan.isEmpty())
+            environment.insert(u"ASAN_OPTIONS"_s, asan + u":detect_leaks=0"_s);
         FProcess.setProcessEnvironment(environment);
         FProcess.setProcessChannelMode(QProcess::MergedChannels);
     }
