@@ -34,6 +34,9 @@ QImage TfmMain::ComposeFrame(
     inputs.OuterHeight = Height();
     inputs.TopDockHeight = Dock971 ? Dock971->Height() : 0;
     inputs.BottomDockHeight = Dock972 ? Dock972->Height() : 0;
+    // On a scaled screen the frame is composed at the screen's own resolution, in the same
+    // logical geometry.
+    inputs.DevicePixelRatio = Preview ? Preview->devicePixelRatioF() : devicePixelRatioF();
     inputs.Space = FBlendSpace;
     inputs.Vision = FColorVision;
     inputs.MarkBelow = FMarkLowContrast ? ContrastThreshold() : 0;
@@ -79,10 +82,14 @@ void TfmMain::PaintFrame(QPainter &painter, const QImage &frame)
         return;
     const QPoint clientOrigin(0, height() - ClientHeight()); // the client area lies below the menu bar
     const QPoint areaAt = Preview->mapTo(this, QPoint(0, 0)) - clientOrigin;
-    const QRect client = QRect(0, 0, ClientWidth(), ClientHeight()) & frame.rect();
+    const qreal ratio = frame.devicePixelRatio();
+    const QRect logicalFrame(QPoint(0, 0), (QSizeF(frame.size()) / ratio).toSize());
+    const QRect client = QRect(0, 0, ClientWidth(), ClientHeight()) & logicalFrame;
     const QRect shown = client & QRect(areaAt, Preview->size());
+    // The source rectangle is in the frame's device pixels: a plain copy at the screen's ratio.
     if (!shown.isEmpty())
-        painter.drawImage(shown.topLeft() - areaAt, frame, shown);
+        painter.drawImage(QRectF(shown.translated(-areaAt)), frame,
+            QRectF(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio, shown.height() * ratio));
     Probe::FramePainted();
 }
 

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QPainter>
 #include <QStringView>
+#include <QtMath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -71,8 +73,15 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
 {
     const int clientWidth = std::max(0, inputs.ClientWidth);
     const int clientHeight = std::max(0, inputs.ClientHeight);
-    QImage frame(std::max({ 1, inputs.OuterWidth, clientWidth }),
-        std::max({ 1, inputs.OuterHeight, clientHeight }), QImage::Format_RGB32);
+    const int logicalWidth = std::max({ 1, inputs.OuterWidth, clientWidth });
+    const int logicalHeight = std::max({ 1, inputs.OuterHeight, clientHeight });
+    const qreal scale = inputs.DevicePixelRatio > 0 && std::isfinite(inputs.DevicePixelRatio)
+        ? std::min<qreal>(inputs.DevicePixelRatio, 16)
+        : 1;
+    QImage frame = scale == 1
+        ? QImage(logicalWidth, logicalHeight, QImage::Format_RGB32)
+        : QImage(qCeil(logicalWidth * scale), qCeil(logicalHeight * scale), QImage::Format_RGB32);
+    frame.setDevicePixelRatio(scale);
     const QColor background = QColor::fromRgb(ToRgb(inputs.Background));
     frame.fill(background);
 

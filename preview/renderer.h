@@ -6,7 +6,11 @@
 // filled with the background first, so a glyph that leans past its cell (italics) is covered by
 // the next character's cell. Underline and strike-out are drawn with every character.
 //
-// Geometry, in pixels of the frame:
+// Geometry, in logical pixels (device-independent, 96 per inch). On a scaled screen the frame holds
+// DevicePixelRatio device pixels per logical pixel and carries that ratio, so the glyphs are drawn
+// at the screen's own resolution while every cell, the start point and the centring stay exactly
+// as at ratio 1. At ratio 1 the frame is the plain RGB32 image of the outer size.
+//
 //   TW, the width of the line: the sum of the widths of its characters, each measured on its own
 //       in the font (the line as drawn, character after character, so the line is centred
 //       exactly; kerning between characters plays no part, as every character is drawn alone);
@@ -34,6 +38,7 @@ struct TPreviewInputs {
     int ClientWidth = 0, ClientHeight = 0; // CW x CH, the window below the menu bar
     int OuterWidth = 0, OuterHeight = 0; // the frame's outer size; the bitmap's size
     int TopDockHeight = 0, BottomDockHeight = 0;
+    qreal DevicePixelRatio = 1; // device pixels per logical pixel of the screen shown on (> 0)
     TBlendSpace Space = TBlendSpace::Srgb; // the space the colour sequence is blended in
     // Characters whose contrast against the background lies below MarkBelow get a bar under
     // their cell (in black or white, whichever stands out more from the background); 0 marks none.
@@ -53,8 +58,9 @@ struct TPreviewInputs {
 QPoint PreviewStartPoint(int clientWidth, int clientHeight, int textWidth, int textHeight, int topDockHeight,
     int bottomDockHeight);
 
-// Composes one whole frame: an RGB32 image of the outer size (at least the client size) whose
-// client rectangle (0, 0)-(CW, CH) holds the background and every character in its own colour.
+// Composes one whole frame: an RGB32 image of the outer size (at least the client size; in device
+// pixels, the logical size times the ratio rounded up, with that ratio set on the image) whose
+// logical client rectangle (0, 0)-(CW, CH) holds the background and every character in its own colour.
 // The 1-pixel black outline of the background rectangle lies outside the client rectangle, on
 // column CW and row CH. The caller copies the client rectangle to the window in one step.
 // Characters whose cells lie wholly outside the client rectangle are not drawn, but still take

@@ -16,6 +16,8 @@
 //                             and put on a window-sized surface in one copy
 //   BM_Keystroke_Unicode/N    the same for N characters of accents, CJK and emoji
 //   BM_ComposeSimulated/N     the frame as seen with deuteranopia
+//   BM_ComposeScaled2/N       ComposePreviewFrame for N ASCII characters on a screen scaled to
+//                             200 % (four times the pixels of BM_Compose/N)
 //   BM_Selector               the blend-type selector's picture with its four fills
 //
 // At the end, every line's time is given as a ratio to BM_PlainFill of the same run.
@@ -166,6 +168,17 @@ void BM_ComposeSimulated(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ComposeSimulated)->Arg(25)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeScaled2(benchmark::State &state)
+{
+    TPreviewInputs in = DesignInputs(AsciiText(state.range(0)));
+    in.DevicePixelRatio = 2;
+    for (auto _ : state) {
+        QImage frame = ComposePreviewFrame(in);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_ComposeScaled2)->Arg(25)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 void BM_Compose_Unicode(benchmark::State &state)
 {

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 #include <QTest>
+#include <QtMath>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -320,6 +322,92 @@ private slots:
                 }
             QVERIFY2(
                 exact >= 40, qPrintable(u"character %1 has %2 fully covered pixels"_s.arg(k + 1).arg(exact)));
+        }
+    }
+
+    void scaledScreenComposesAtItsOwnResolution_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("125 %") << qreal(1.25);
+        QTest::newRow("150 %") << qreal(1.5);
+        QTest::newRow("200 %") << qreal(2);
+    }
+    void scaledScreenComposesAtItsOwnResolution()
+    {
+        QFETCH(qreal, ratio);
+        TPreviewInputs in = DesignInputs(u"HMHMHM"_s, Font(30, true));
+        in.BlendType = btThreeColor;
+        const QImage plain = ComposePreviewFrame(in);
+        in.DevicePixelRatio = ratio;
+        const QImage frame = ComposePreviewFrame(in);
+        SaveArtifact(frame);
+        QCOMPARE(frame.devicePixelRatio(), ratio);
+        QCOMPARE(frame.size(), QSize(qCeil(512 * ratio), qCeil(152 * ratio)));
+        const QRgb bg = ToRgb(in.Background);
+        const auto device = [ratio](int logical) { return int(std::floor(logical * ratio)); };
+        const QRect client(0, 0, device(kClientWidth), device(kClientHeight));
+
+        // The outline lies outside the client rectangle, on logical column CW and row CH.
+        QCOMPARE(frame.pixel(qCeil(kClientWidth * ratio), 10), qRgb(0, 0, 0));
+        QCOMPARE(frame.pixel(10, qCeil(kClientHeight * ratio)), qRgb(0, 0, 0));
+
+        // Centred as at ratio 1, in logical pixels.
+        const QRect plainInk = InkBox(plain, bg);
+        const QRect ink = InkBox(frame, bg, client);
+        const QRectF logicalInk(
+            ink.left() / ratio, ink.top() / ratio, ink.width() / ratio, ink.height() / ratio);
+        QVERIFY2(std::abs(logicalInk.left() - plainInk.left()) <= 1.5
+                && std::abs(logicalInk.right() - (plainInk.right() + 1)) <= 1.5
+                && std::abs(logicalInk.top() - plainInk.top()) <= 1.5
+                && std::abs(logicalInk.bottom() - (plainInk.bottom() + 1)) <= 1.5,
+            qPrintable(u"ink at %1,%2 %3x%4 (logical), %5,%6 %7x%8 at ratio 1"_s.arg(logicalInk.x())
+                           .arg(logicalInk.y())
+                           .arg(logicalInk.width())
+                           .arg(logicalInk.height())
+                           .arg(plainInk.x())
+                           .arg(plainInk.y())
+                           .arg(plainInk.width())
+                           .arg(plainInk.height())));
+
+        // Every character in its colour, in its logical cell.
+        const QStringList characters = Characters(in.Text);
+        const TLayout layout = Layout(characters, in);
+        const std::vector<TCharColor> sequence = BuildColorSequence(
+            int(characters.size()), in.Color1, in.Color2, in.Color3, in.Color4, in.BlendType);
+        for (int k = 0; k < characters.size(); ++k) {
+            const QRgb color = ToRgb(sequence[std::size_t(k)].Color);
+            int exact = 0;
+            for (int x = qCeil(layout.Left[k] * ratio) + 1; x < device(layout.Left[k] + layout.Width[k]) - 1;
+                 ++x)
+                for (int y = 0; y < client.height(); ++y) {
+                    const QRgb pixel = frame.pixel(x, y);
+                    exact += pixel == color;
+                    QVERIFY2(Blends(pixel, bg, color),
+                        qPrintable(u"character %1 at (%2, %3)"_s.arg(k + 1).arg(x).arg(y)));
+                }
+            QVERIFY(exact >= 40 * ratio * ratio);
+        }
+
+        // The glyphs are drawn at the device's resolution, not stretched: at 200 % the edges do
+        // not come in aligned 2 x 2 blocks of one colour.
+        if (ratio == 2) {
+            int blocks = 0, broken = 0;
+            for (int y = ink.top() & ~1; y + 1 <= ink.bottom(); y += 2)
+                for (int x = ink.left() & ~1; x + 1 <= ink.right(); x += 2) {
+                    const QRgb p = frame.pixel(x, y);
+                    if (p == frame.pixel(x + 1, y) && p == frame.pixel(x, y + 1)
+                        && p == frame.pixel(x + 1, y + 1))
+                        continue;
+                    ++blocks;
+                    // A block that merely straddles a stretched pixel's edge would still show only
+                    // two colours split along one line; count blocks that are not.
+                    if (frame.pixel(x, y) != frame.pixel(x + 1, y)
+                        || frame.pixel(x, y + 1) != frame.pixel(x + 1, y + 1)
+                        || frame.pixel(x, y) != frame.pixel(x, y + 1))
+                        ++broken;
+                }
+            QVERIFY2(
+                broken > 50, qPrintable(u"%1 of %2 edge blocks are not whole"_s.arg(broken).arg(blocks)));
         }
     }
 
