@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QStringList>
+#include <QPainter>
 #include <QTest>
 #include <QtMath>
 #include <cmath>
@@ -491,6 +492,49 @@ private slots:
         QVERIFY(ink.top() >= layout.Top && ink.bottom() < layout.Top + layout.Height);
         QCOMPARE(ink.left(), 0);
         QCOMPARE(ink.right(), kClientWidth - 1);
+    }
+
+    // A line far wider than the frame: what shows is exactly every character drawn on its own in
+    // its cell and colour, however many lie off the frame to the left (those are passed over).
+    void longLineAsEveryCharacterOnItsOwn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("length");
+        QTest::newRow("two colour, 3,001") << int(btTwoColor) << 3001;
+        QTest::newRow("interleaved, 3,000") << int(btInterleaved) << 3000;
+        QTest::newRow("three colour, 20,001") << int(btThreeColor) << 20001;
+    }
+    void longLineAsEveryCharacterOnItsOwn()
+    {
+        QFETCH(int, type);
+        QFETCH(int, length);
+        const QString text = u"Wil lim MMW, i.j "_s.repeated(length / 17 + 1).left(length);
+        TPreviewInputs in = DesignInputs(text, Font(14, false, true));
+        in.BlendType = type;
+        const QImage frame = ComposePreviewFrame(in);
+
+        TPreviewInputs empty = in;
+        empty.Text.clear();
+        QImage expected = ComposePreviewFrame(empty);
+        const QStringList characters = Characters(text);
+        const TLayout layout = Layout(characters, in);
+        const std::vector<TCharColor> sequence
+            = BuildColorSequence(length, in.Color1, in.Color2, in.Color3, in.Color4, in.BlendType);
+        QPainter painter(&expected);
+        painter.setFont(in.Font);
+        const int reach = 2 * layout.Height;
+        for (const TCharColor &entry : sequence) {
+            const int k = entry.Position - 1;
+            const int left = layout.Left[k];
+            if (left + layout.Width[k] + reach <= 0 || left - reach >= kClientWidth)
+                continue;
+            painter.fillRect(QRect(left, layout.Top, layout.Width[k], layout.Height), ToRgb(in.Background));
+            painter.setPen(QColor::fromRgb(ToRgb(entry.Color)));
+            painter.drawText(QPoint(left, layout.Baseline), characters[k]);
+        }
+        painter.end();
+        QVERIFY(layout.Left.front() < -1000); // most of the line lies off the frame
+        QCOMPARE(frame, expected);
     }
 };
 
