@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QList>
-#include <QStringList>
 #include <QPainter>
+#include <QStringList>
 #include <QTest>
 #include <QtMath>
 #include <cmath>
