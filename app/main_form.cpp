@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QValidator>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -454,20 +455,27 @@ void TfmMain::ApplyOuterSize()
 void TfmMain::FollowFrame()
 {
     const QMargins frame = FrameMargins();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        FFillingMargins = frame;
     if (frame == FAppliedMargins)
         return;
     if (!FFrameKnown && windowState() == Qt::WindowNoState) {
         FFrameKnown = true;
         FOuterSize = size().grownBy(FAppliedMargins);
         FAppliedMargins = frame;
+        FNormalMargins = frame;
         WMGetMinMaxInfo();
         ApplyOuterSize();
         return;
     }
     FAppliedMargins = frame;
     // Limits changed while maximized would make the window manager forget the size to restore.
-    if (windowState() == Qt::WindowNoState)
-        WMGetMinMaxInfo();
+    if (windowState() != Qt::WindowNoState)
+        return;
+    // Out of maximizing, the frame reported may for a moment still be the maximized one.
+    if (!FLeavingMaximized || frame != FFillingMargins)
+        FNormalMargins = frame;
+    WMGetMinMaxInfo();
 }
 
 int TfmMain::Left() const
@@ -549,11 +557,29 @@ int TfmMain::ClientHeight() const
 // Not smaller than the design size, not larger than the screen; both are outer sizes.
 void TfmMain::WMGetMinMaxInfo()
 {
-    const QMargins frame = FrameMargins();
+    const QMargins frame = FLeavingMaximized ? FNormalMargins : FrameMargins();
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    // Maximized, the window takes the work area the window manager gives it, in the frame it
+    // gives a maximized window (often without borders): a limit worked out from the frame of a
+    // window that is not maximized would leave strips of the screen uncovered. The minimum stays
+    // as it was (a change of it makes the window manager take the window out of maximizing).
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
     setMinimumSize(DesignSize - frameSize);
-    if (const QScreen *display = screen())
-        setMaximumSize(display->geometry().size() - frameSize);
+    const QScreen *display = screen();
+    if (!display)
+        return;
+    const QSize limit = display->geometry().size() - frameSize;
+    // Just out of maximizing, the window manager's own restore of the size may still be on its
+    // way; a limit applied now would shrink the window to it and replace the size restored.
+    if (FLeavingMaximized) {
+        if (width() > limit.width() || height() > limit.height())
+            return;
+        FLeavingMaximized = false;
+    }
+    setMaximumSize(limit);
 }
 
 void TfmMain::FormResize()
@@ -607,13 +633,24 @@ bool TfmMain::event(QEvent *event)
 {
     const bool result = QMainWindow::event(event);
     switch (event->type()) {
+    case QEvent::Resize:
+        FollowFrame();
+        if (FLeavingMaximized)
+            WMGetMinMaxInfo(); // the restored size may have come: the limit can follow
+        break;
     case QEvent::Show:
     case QEvent::Move:
-    case QEvent::Resize:
     case QEvent::WindowActivate:
-    case QEvent::WindowStateChange:
         FollowFrame();
         break;
+    case QEvent::WindowStateChange: {
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+        FLeavingMaximized = (before & filling) && !(windowState() & filling);
+        FollowFrame();
+        WMGetMinMaxInfo();
+        break;
+    }
     case QEvent::ScreenChangeInternal:
         WMGetMinMaxInfo();
         break;

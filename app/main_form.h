@@ -287,6 +287,11 @@ private:
     // Where the compositor places every window itself and tells no client where (Wayland),
     // the position loaded, kept unchanged for the next session that can place the window.
     std::optional<QPoint> FKeptPosition;
+    // Out of maximizing, until the frame of the restored window has come; meanwhile the limits
+    // are worked out from the frame last seen on a window that was not maximized.
+    bool FLeavingMaximized = false;
+    QMargins FNormalMargins;
+    QMargins FFillingMargins; // the frame last seen on the window maximized
 };
 
 // The one instance, reachable from the start of its construction.

@@ -11,6 +11,30 @@
 using namespace desktop;
 
 namespace {
+QRect WorkArea()
+{
+    const QList<QByteArray> numbers
+        = RunTool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA") })
+              .out.split('=')
+              .value(1)
+              .split(',');
+    if (numbers.size() < 4)
+        return {};
+    return QRect(numbers[0].trimmed().toInt(), numbers[1].trimmed().toInt(), numbers[2].trimmed().toInt(),
+        numbers[3].trimmed().toInt());
+}
+
+// A double click on the middle of a window's title bar (openbox maximizes or restores).
+void DoubleClickTitle(const TWindow &window)
+{
+    const QRect outer = window.Outer();
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(outer.center().x()),
+            QString::number(outer.top() + window.frame.top() / 2), QStringLiteral("click"),
+            QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+            QStringLiteral("1") });
+}
+
 // The "Settings" toolbar dragged off the main window; its floating window.
 std::optional<TWindow> FloatSettings(TProgram &program, TSettingsBar *docked)
 {
@@ -41,6 +65,7 @@ private slots:
             QSKIP(qPrintable(missing));
     }
     void altF4OnAFloatingToolbarDocksItBack();
+    void maximizedTheWindowFillsTheWorkArea();
 };
 
 void WindowManagerX11::altF4OnAFloatingToolbarDocksItBack()
@@ -90,6 +115,34 @@ void WindowManagerX11::altF4OnAFloatingToolbarDocksItBack()
     const std::optional<QByteArray> copied = program.CopyToClipboard();
     QVERIFY(copied);
     QVERIFY2(copied->contains(">Z</FONT>"), copied->constData());
+}
+
+void WindowManagerX11::maximizedTheWindowFillsTheWorkArea()
+{
+    TConfigHome home;
+    TProgram program(home);
+    QString why;
+    QVERIFY2(program.Start(&why), qPrintable(why));
+    const QRect area = WorkArea();
+    QVERIFY(area.isValid());
+    const QRect design(206, 213, 512, 152);
+    QVERIFY(WaitUntil([&] { return program.Main().Outer() == design; }, 5000));
+
+    // Twice: the second time starts from a window that has been maximized once.
+    for (int round = 0; round < 2; ++round) {
+        DoubleClickTitle(program.Main());
+        QVERIFY2(WaitUntil([&] { return program.Main().Outer() == area; }, 5000),
+            qPrintable(QStringLiteral("maximized %1,%2 %3 x %4 in a work area of %5 x %6")
+                           .arg(program.Main().Outer().x())
+                           .arg(program.Main().Outer().y())
+                           .arg(program.Main().Outer().width())
+                           .arg(program.Main().Outer().height())
+                           .arg(area.width())
+                           .arg(area.height())));
+        DoubleClickTitle(program.Main());
+        QVERIFY2(WaitUntil([&] { return program.Main().Outer() == design; }, 5000),
+            "restored, the window is not back at its place and size");
+    }
 }
 
 QTEST_GUILESS_MAIN(WindowManagerX11)
