@@ -2,11 +2,15 @@
 
 #include "app/glyphs.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
+#include <utility>
 
 TfmAbout *fmAbout = nullptr;
 
@@ -72,9 +76,43 @@ void TfmAbout::CreateControls()
 
 void TfmAbout::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         CreateControls();
+        LayOut();
+    }
     QDialog::setVisible(visible);
+}
+
+// The design's places, grown where the font needs more room: a line taller than the design's
+// 16 pixels pushes the lines below it down, a line longer than the box widens it, and the
+// bevel, the button and the box follow. Nothing ever gets smaller than in the design.
+void TfmAbout::LayOut()
+{
+    const std::pair<QLabel *, int> lines[] = { { Label1, 8 }, { Label5, 24 }, { Label2, 64 }, { Label3, 80 },
+        { Label4, 96 }, { Label6, 120 }, { Label7, 136 }, { Label8, 152 } };
+    int shift = 0;
+    int right = 0;
+    int previousDesign = 0;
+    int previousBottom = 0; // the top of the previous line plus its pitch
+    for (const auto &[label, design] : lines) {
+        label->adjustSize();
+        const int gap = previousDesign ? design - previousDesign - 16 : design;
+        const int top = std::max(design + shift, previousBottom + gap);
+        shift = top - design;
+        label->move(48, top);
+        previousDesign = design;
+        previousBottom = top + std::max(16, label->height());
+        right = std::max(right, label->geometry().right() + 1);
+    }
+    const int wider = std::max(0, right + 6 - 295);
+    const int bevelTop = std::max(176 + shift, previousBottom + 8);
+    Bevel1->setGeometry(48, bevelTop, 241 + wider, 2);
+    const QFontMetrics metrics(Button1->font());
+    const QSize button = QSize(metrics.horizontalAdvance(Button1->text()) + 16, metrics.height() + 10)
+                             .expandedTo(QSize(73, 25));
+    const int buttonTop = bevelTop + 8;
+    Button1->setGeometry(289 + wider - button.width(), buttonTop, button.width(), button.height());
+    setFixedSize(295 + wider, std::max(214, buttonTop + button.height() + 5));
 }
 
 void TfmAbout::Button1Click()

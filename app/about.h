@@ -36,6 +36,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void LayOut();
 };
 
 extern TfmAbout *fmAbout;

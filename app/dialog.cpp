@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,25 +98,60 @@ void TfmDialog::keyPressEvent(QKeyEvent *event)
 void TfmDialog::showEvent(QShowEvent *event)
 {
     Image1->setPixmap(DialogIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
-    // The text area is 57 pixels high; a text that needs more (the save confirmation wraps to
-    // five lines in this font) takes the room down to the check box rather than losing a line.
-    const int needed = txMainText->heightForWidth(txMainText->width());
-    txMainText->resize(txMainText->width(), std::clamp(needed, 57, cbNoShow->y() - txMainText->y()));
+    LayOut();
+    ApplyOuterSize();
     if (!FPlaced) {
         FPlaced = true;
         const QWidget *anchor = parentWidget() ? parentWidget() : this;
         const QScreen *display = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
         if (display) {
+            // The frame in the centre of the screen. Before the window manager has framed the window
+            // its frame is not known; the position given is then the frame's, and the window
+            // manager puts the frame there.
             const QRect area = display->geometry();
-            move(area.x() + (area.width() - OuterSize.width()) / 2,
-                area.y() + (area.height() - OuterSize.height()) / 2);
+            const QSize outer = OuterSize + FGrowth;
+            const QPoint place(area.x() + (area.width() - outer.width()) / 2,
+                area.y() + (area.height() - outer.height()) / 2);
+            if (QWindow *window = windowHandle())
+                window->setFramePosition(place);
+            else
+                move(place);
         }
     }
     QDialog::showEvent(event);
 }
 
+// The design's places, grown where the font needs more room than the design gives: the text
+// takes the height it needs (down to the check box, then pushing what is below further down),
+// the check box and the buttons the room their captions need. Nothing ever gets smaller than in
+// the design.
+void TfmDialog::LayOut()
+{
+    const int boxWidth = std::max(289, cbNoShow->sizeHint().width());
+    const int wider = boxWidth - 289;
+    const int textWidth = 241 + wider;
+    const int textHeight = std::max(57, txMainText->heightForWidth(textWidth));
+    txMainText->setGeometry(56, 8, textWidth, textHeight);
+    const int boxTop = std::max(80, txMainText->geometry().bottom() + 1);
+    const int boxHeight = std::max(17, QFontMetrics(cbNoShow->font()).height() + 2);
+    cbNoShow->setGeometry(8, boxTop, boxWidth, boxHeight);
+    const int bevelTop = boxTop + boxHeight + 7;
+    Bevel1->setGeometry(8, bevelTop, boxWidth, 2);
+    auto captionRoom = [](const QPushButton *button) {
+        const QFontMetrics metrics(button->font());
+        return QSize(metrics.horizontalAdvance(button->text()) + 16, metrics.height() + 10);
+    };
+    const QSize room = captionRoom(btnOK).expandedTo(captionRoom(btnCancel)).expandedTo(QSize(75, 25));
+    const int buttonTop = bevelTop + 12;
+    const int right = 299 + wider;
+    btnCancel->setGeometry(right - room.width(), buttonTop, room.width(), room.height());
+    btnOK->setGeometry(right - 2 * room.width() - 5, buttonTop, room.width(), room.height());
+    FGrowth = QSize(wider, buttonTop + room.height() - 141);
+}
+
 // The frame appears once the window manager has taken the window: the client size then
-// follows so that the outer size stays 313 x 172.
+// follows so that the outer size stays 313 x 172 (or what the font has grown it to). The size is
+// fixed: the window manager offers no resizing and no maximizing.
 bool TfmDialog::event(QEvent *event)
 {
     const bool result = QDialog::event(event);
@@ -132,6 +168,7 @@ void TfmDialog::ApplyOuterSize()
 {
     const QWindow *window = windowHandle();
     FAppliedMargins = window && isVisible() ? window->frameMargins() : QMargins();
-    resize(OuterSize.width() - FAppliedMargins.left() - FAppliedMargins.right(),
-        OuterSize.height() - FAppliedMargins.top() - FAppliedMargins.bottom());
+    const QSize outer = OuterSize + FGrowth;
+    setFixedSize(outer.width() - FAppliedMargins.left() - FAppliedMargins.right(),
+        outer.height() - FAppliedMargins.top() - FAppliedMargins.bottom());
 }

@@ -32,8 +32,10 @@ protected:
 
 private:
     void ApplyOuterSize();
+    void LayOut();
     bool FPlaced = false; // centred on the screen at the first showing, then left where it was
     QMargins FAppliedMargins;
+    QSize FGrowth; // what the font needs beyond the design size
 };
 
 extern TfmDialog *fmDialog;

@@ -656,6 +656,7 @@ private slots:
         QCOMPARE(d.btnCancel->geometry(), QRect(224, 116, 75, 25));
         QVERIFY(d.btnOK->isDefault());
 
+        d.txMainText->clear(); // the design alone, without a caller's text to make room for
         int result = 0;
         QPoint firstPlace;
         QSize outer;
