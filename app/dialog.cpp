@@ -95,29 +95,31 @@ void TfmDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+void TfmDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        LayOut();
+        ApplyOuterSize();
+        if (!FPlaced) {
+            FPlaced = true;
+            const QWidget *anchor = parentWidget() ? parentWidget() : this;
+            const QScreen *display = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+            if (display) {
+                // The frame in the centre of the screen. Given before the window is first shown,
+                // the position is the frame's, which the window manager puts there.
+                const QRect area = display->geometry();
+                const QSize outer = OuterSize + FGrowth;
+                move(area.x() + (area.width() - outer.width()) / 2,
+                    area.y() + (area.height() - outer.height()) / 2);
+            }
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
 void TfmDialog::showEvent(QShowEvent *event)
 {
     Image1->setPixmap(DialogIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
-    LayOut();
-    ApplyOuterSize();
-    if (!FPlaced) {
-        FPlaced = true;
-        const QWidget *anchor = parentWidget() ? parentWidget() : this;
-        const QScreen *display = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-        if (display) {
-            // The frame in the centre of the screen. Before the window manager has framed the window
-            // its frame is not known; the position given is then the frame's, and the window
-            // manager puts the frame there.
-            const QRect area = display->geometry();
-            const QSize outer = OuterSize + FGrowth;
-            const QPoint place(area.x() + (area.width() - outer.width()) / 2,
-                area.y() + (area.height() - outer.height()) / 2);
-            if (QWindow *window = windowHandle())
-                window->setFramePosition(place);
-            else
-                move(place);
-        }
-    }
     QDialog::showEvent(event);
 }
 

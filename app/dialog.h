@@ -25,6 +25,8 @@ public slots:
     void btnOKClick(); // ends the dialog with 1
     void btnCancelClick(); // ends the dialog with -1
 
+    void setVisible(bool visible) override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -35,6 +35,26 @@ void DoubleClickTitle(const TWindow &window)
             QStringLiteral("1") });
 }
 
+QStringList AllowedActions(const QString &window)
+{
+    const QByteArray text = RunTool(
+        QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ALLOWED_ACTIONS") })
+                                .out;
+    QStringList actions;
+    for (const QByteArray &atom : text.split('=').value(1).split(','))
+        actions << QString::fromLatin1(atom.trimmed());
+    return actions;
+}
+
+QString TransientFor(const QString &window)
+{
+    const QByteArray text = RunTool(
+        QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("WM_TRANSIENT_FOR") })
+                                .out;
+    const qsizetype hash = text.indexOf('#');
+    return hash < 0 ? QString() : QString::number(text.mid(hash + 1).trimmed().toULongLong(nullptr, 16));
+}
+
 // The "Settings" toolbar dragged off the main window; its floating window.
 std::optional<TWindow> FloatSettings(TProgram &program, TSettingsBar *docked)
 {
@@ -66,6 +86,8 @@ private slots:
     }
     void altF4OnAFloatingToolbarDocksItBack();
     void maximizedTheWindowFillsTheWorkArea();
+    void confirmationDialogIsCentredAndACloseRequestCancels();
+    void aboutBoxCannotBeLostByMinimizing();
 };
 
 void WindowManagerX11::altF4OnAFloatingToolbarDocksItBack()
@@ -143,6 +165,94 @@ void WindowManagerX11::maximizedTheWindowFillsTheWorkArea()
         QVERIFY2(WaitUntil([&] { return program.Main().Outer() == design; }, 5000),
             "restored, the window is not back at its place and size");
     }
+}
+
+void WindowManagerX11::confirmationDialogIsCentredAndACloseRequestCancels()
+{
+    TConfigHome home;
+    home.WriteIni("[SETTINGS]\nTEXT=kept\n");
+    const QByteArray stored = home.ReadIni();
+    TProgram program(home);
+    QString why;
+    QVERIFY2(program.Start(&why), qPrintable(why));
+    const std::optional<TSettingsBar> bar = FindSettingsBar(Screenshot(), program.Main().rect, &why);
+    QVERIFY2(bar, qPrintable(why));
+    Click(bar->save);
+    const std::optional<TWindow> dialog = program.WaitForDialog();
+    QVERIFY2(dialog, "no confirmation dialog");
+    QCOMPARE(dialog->name, QStringLiteral("Confirm Action"));
+
+    // Its frame in the middle of the screen.
+    std::optional<TWindow> placed;
+    const QPoint middle = Screenshot().rect().center();
+    const bool centred = WaitUntil([&] {
+        placed = DescribeWindow(dialog->id);
+        return placed && qAbs(placed->Outer().center().x() - middle.x()) <= 1
+            && qAbs(placed->Outer().center().y() - middle.y()) <= 1;
+    });
+    QVERIFY(placed);
+    QVERIFY2(centred,
+        qPrintable(QStringLiteral("frame %1,%2 %3 x %4, centre %5,%6 (screen centre %7,%8)")
+                       .arg(placed->Outer().x())
+                       .arg(placed->Outer().y())
+                       .arg(placed->Outer().width())
+                       .arg(placed->Outer().height())
+                       .arg(placed->Outer().center().x())
+                       .arg(placed->Outer().center().y())
+                       .arg(middle.x())
+                       .arg(middle.y())));
+
+    // A box of the main window that the window manager neither resizes nor maximizes.
+    QCOMPARE(TransientFor(dialog->id), program.MainId());
+    const QStringList actions = AllowedActions(dialog->id);
+    for (const char *refused :
+        { "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE" })
+        QVERIFY2(!actions.contains(QLatin1String(refused)), refused);
+
+    // A close request (Alt+F4) is a Cancel: the box goes, nothing is written.
+    RunTool(QStringLiteral("xdotool"),
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog->id });
+    Key(QStringLiteral("alt+F4"));
+    QVERIFY2(
+        WaitUntil([&] { return !DescribeWindow(dialog->id); }, 5000), "the close request did not close it");
+    QVERIFY(program.Running());
+    QCOMPARE(home.ReadIni(), stored);
+}
+
+void WindowManagerX11::aboutBoxCannotBeLostByMinimizing()
+{
+    TConfigHome home;
+    TProgram program(home);
+    QString why;
+    QVERIFY2(program.Start(&why), qPrintable(why));
+    Key(QStringLiteral("ctrl+a"));
+    const std::optional<TWindow> about = program.WaitForDialog();
+    QVERIFY2(about, "no About box");
+    QCOMPARE(about->name, QStringLiteral("About"));
+    QCOMPARE(TransientFor(about->id), program.MainId());
+    const QStringList actions = AllowedActions(about->id);
+    for (const char *refused :
+        { "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE" })
+        QVERIFY2(!actions.contains(QLatin1String(refused)), refused);
+
+    // Minimized all the same, it comes back when the main window is activated.
+    RunTool(QStringLiteral("xdotool"), { QStringLiteral("windowminimize"), about->id });
+    QVERIFY(WaitUntil([&] { return !DescribeWindow(about->id); }, 5000));
+    program.Activate();
+    QVERIFY2(WaitUntil([&] { return DescribeWindow(about->id).has_value(); }, 5000),
+        "the About box did not come back with the main window");
+    QVERIFY(DescribeWindow(program.MainId()));
+
+    // A close request closes it, as OK does; the program goes on.
+    RunTool(
+        QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), QStringLiteral("--sync"), about->id });
+    Key(QStringLiteral("alt+F4"));
+    QVERIFY2(
+        WaitUntil([&] { return !DescribeWindow(about->id); }, 5000), "the close request did not close it");
+    QVERIFY(program.Running());
+    program.Activate();
+    Key(QStringLiteral("ctrl+a")); // and it opens again
+    QVERIFY(program.WaitForDialog());
 }
 
 QTEST_GUILESS_MAIN(WindowManagerX11)
