@@ -1,15 +1,57 @@
 #include "app/application.h"
 #include "app/main_form.h"
 
+#include <QByteArray>
+#include <QStringList>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// While the application object starts, the platform plugin's messages are held back. When the
+// start fails (Qt would abort with a hint to reinstall the program), one line says why and the
+// program ends with status 1; when it succeeds, what was held is written as usual.
+QStringList HeldMessages;
+
+void StartMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (context.category && qstrncmp(context.category, "qt.qpa", 6) == 0)
+            HeldMessages.append(message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    bool noDisplay = false;
+    for (const QString &held : std::as_const(HeldMessages))
+        noDisplay = noDisplay || held.contains(QLatin1String("could not connect to display"))
+            || held.contains(QLatin1String("wl_display"));
+    if (noDisplay) {
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr, "lumiweft: no display could be opened (DISPLAY is %s)\n",
+            display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
+    } else {
+        std::fprintf(stderr, "lumiweft: the window system could not be started: %s\n",
+            qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+    }
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
     // Past a file-size limit a write fails and says so, rather than killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    const QtMessageHandler usual = qInstallMessageHandler(StartMessage);
     TApplication application(argc, argv);
+    qInstallMessageHandler(usual);
+    for (const QString &held : std::as_const(HeldMessages))
+        qWarning("%s", qPrintable(held));
+    HeldMessages.clear();
     CloseOnTerminationSignals();
     InstallTranslations();
+
     CreateForms();
     fmMain->show();
     const int result = application.exec();

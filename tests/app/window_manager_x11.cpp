@@ -6,6 +6,8 @@
 // never loses one of them or leaves the program stuck.
 #include "tests/support/desktop.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 using namespace desktop;
@@ -84,11 +86,31 @@ private slots:
         if (const QString missing = MissingPrerequisite(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
     }
+    void noReachableDisplayIsOneLineAndStatusOne();
     void altF4OnAFloatingToolbarDocksItBack();
     void maximizedTheWindowFillsTheWorkArea();
     void confirmationDialogIsCentredAndACloseRequestCancels();
     void aboutBoxCannotBeLostByMinimizing();
 };
+
+void WindowManagerX11::noReachableDisplayIsOneLineAndStatusOne()
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    TConfigHome home;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.Path());
+    program.setProcessEnvironment(environment);
+    program.start(ProgramPath(), {});
+    QVERIFY(program.waitForFinished(20000));
+    const QByteArray said = program.readAllStandardError();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(said, QByteArray("lumiweft: no display could be opened (DISPLAY is \":4711\")\n"));
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+}
 
 void WindowManagerX11::altF4OnAFloatingToolbarDocksItBack()
 {
