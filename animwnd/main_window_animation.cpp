@@ -7,7 +7,9 @@
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 using namespace winapi;
@@ -115,9 +117,15 @@ class TApplicationBinding : public TWindowBinding {
 public:
     explicit TApplicationBinding(QWidget *mainWindow)
         : FMain(mainWindow)
-    { }
+    {
+        FCheck.setSingleShot(true);
+        FCheck.setInterval(CheckDelayMs);
+        QObject::connect(&FCheck, &QTimer::timeout, &FCheck, [this] { CheckShown(); });
+    }
     void Minimized() override
     {
+        FCheck.stop();
+        FShown.clear();
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (widget == FMain || !widget->isVisible() || !IsOrdinaryWindow(*widget))
                 continue;
@@ -138,14 +146,52 @@ public:
             widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
             widget->move(pos);
             widget->show();
+            FShown.push_back(widget);
         }
         if (QWidget *modal = QApplication::activeModalWidget()) {
             modal->raise();
             modal->activateWindow();
         }
+        FAttempts = 0;
+        if (!FShown.empty())
+            FCheck.start();
     }
 
 private:
+    static constexpr int CheckDelayMs = 300;
+    static constexpr int MostAttempts = 5;
+
+    // A window hidden and shown again while the window manager is still taking in its
+    // withdrawal (minimize and restore in quick succession) can be dropped by it: unmapped,
+    // never managed again, while Qt takes it as shown. Once things have settled, a window shown
+    // again that has not appeared is withdrawn and shown once more.
+    void CheckShown()
+    {
+        if (!FMain || FMain->isMinimized())
+            return; // minimized again: the next restore shows them
+        bool again = false;
+        for (const QPointer<QWidget> &widget : FShown) {
+            if (!widget || !widget->isVisible() || widget->isMinimized())
+                continue;
+            const QWindow *window = widget->windowHandle();
+            if (!window || window->isExposed())
+                continue;
+            widget->QWidget::setVisible(false);
+            widget->show();
+            again = true;
+        }
+        if (QWidget *modal = QApplication::activeModalWidget(); again && modal) {
+            modal->raise();
+            modal->activateWindow();
+        }
+        if (again && ++FAttempts < MostAttempts)
+            FCheck.start();
+    }
+
+    QTimer FCheck;
+    std::vector<QPointer<QWidget>> FShown; // shown again by the last restore
+    int FAttempts = 0;
+
     struct THidden {
         QPointer<QWidget> Widget;
         QPoint Pos;

@@ -1,6 +1,7 @@
 #include "app/about.h"
 
 #include "app/glyphs.h"
+#include "app/main_form.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -128,4 +129,11 @@ void TfmAbout::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TfmAbout::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isVisible() && isMinimized())
+        MinimizeTheProgramWith(this);
 }

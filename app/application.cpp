@@ -253,7 +253,7 @@ void CloseOnTerminationSignals()
 void CreateForms()
 {
     new TfmMain; // sets fmMain at the start of its construction
-    fmAbout = new TfmAbout(fmMain); // a box of the main window: the window manager keeps it with it
+    fmAbout = new TfmAbout;
     fmDialog = new TfmDialog(fmMain);
 }
 

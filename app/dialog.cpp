@@ -1,6 +1,7 @@
 #include "app/dialog.h"
 
 #include "app/glyphs.h"
+#include "app/main_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -173,4 +174,11 @@ void TfmDialog::ApplyOuterSize()
     const QSize outer = OuterSize + FGrowth;
     setFixedSize(outer.width() - FAppliedMargins.left() - FAppliedMargins.right(),
         outer.height() - FAppliedMargins.top() - FAppliedMargins.bottom());
+}
+
+void TfmDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isVisible() && isMinimized())
+        MinimizeTheProgramWith(this);
 }

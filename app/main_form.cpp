@@ -660,6 +660,19 @@ bool TfmMain::event(QEvent *event)
     return result;
 }
 
+void MinimizeTheProgramWith(const QWidget *box)
+{
+    if (!fmMain || box == fmMain || !fmMain->isVisible() || fmMain->isMinimized())
+        return;
+    QMetaObject::invokeMethod(
+        fmMain,
+        [] {
+            if (fmMain && !fmMain->isMinimized())
+                fmMain->setWindowState(fmMain->windowState() | Qt::WindowMinimized);
+        },
+        Qt::QueuedConnection);
+}
+
 // --- Menus, options and dialogs ------------------------------------------------------------
 
 void TfmMain::Help1Click()

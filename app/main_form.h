@@ -296,3 +296,8 @@ private:
 
 // The one instance, reachable from the start of its construction.
 extern TfmMain *fmMain;
+
+// A modal box (the About box, the confirmation dialog) that the window manager minimizes on its
+// own would leave the main window blocked with nothing on screen to bring the box back: the
+// program is minimized with it, and comes back whole when its main window is restored.
+void MinimizeTheProgramWith(const QWidget *box);
