@@ -1,17 +1,23 @@
 #include "preview/renderer.h"
 
 #include "text/characters.h"
+#include "text/visual_order.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringView>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,6 +63,110 @@ private:
     std::array<int, 128> FAscii;
     QHash<QStringView, int> FOther; // the views point into the text, which outlives the table
 };
+
+// Right-to-left and joined text: the whole line shaped at once by Qt's text layout in one colour,
+// so that every letter takes its joined form with its neighbours as context, and each
+// character's glyphs then drawn alone in its colour at its place in ICU's visual order. A glyph
+// that several characters share (a ligature such as lam-alef) is split between them in equal
+// parts, each part in its own character's colour.
+constexpr qsizetype kShapedLimit = 1 << 16; // longer lines keep one glyph per character
+
+struct TShapedCharacter {
+    QList<QGlyphRun> Runs; // positions in the layout's own coordinates
+    qreal Left = 0; // where the character's part of its glyphs starts in the layout
+    qreal Width = 0;
+    bool Shared = false; // a part of a glyph that other characters share: drawn clipped
+};
+
+struct TShapedLine {
+    std::unique_ptr<QTextLayout> Layout;
+    qreal Ascent = 0;
+    std::vector<qsizetype> Order; // visual order, left to right
+    std::vector<TShapedCharacter> Characters; // in logical order
+    qreal Width = 0;
+};
+
+bool SameGlyphs(const QList<QGlyphRun> &a, const QList<QGlyphRun> &b)
+{
+    if (a.isEmpty() || a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].glyphIndexes() != b[i].glyphIndexes() || a[i].positions() != b[i].positions())
+            return false;
+    return true;
+}
+
+TShapedLine ShapeLine(
+    QStringView text, const std::vector<qsizetype> &bounds, const QFont &font, QPaintDevice *device)
+{
+    TShapedLine line;
+    std::vector<unsigned char> levels;
+    line.Order = VisualOrder(text, bounds, &levels);
+    line.Layout = std::make_unique<QTextLayout>(text.toString(), font, device);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight); // the paragraph's direction, as in a left-to-right page
+    option.setWrapMode(QTextOption::NoWrap);
+    line.Layout->setTextOption(option);
+    line.Layout->setCacheEnabled(true);
+    line.Layout->beginLayout();
+    QTextLine textLine = line.Layout->createLine();
+    if (textLine.isValid())
+        textLine.setLineWidth(1e6);
+    line.Layout->endLayout();
+    line.Ascent = textLine.isValid() ? textLine.ascent() : 0;
+
+    const qsizetype count = static_cast<qsizetype>(bounds.size()) - 1;
+    line.Characters.resize(static_cast<std::size_t>(count));
+    for (qsizetype k = 0; k < count; ++k) {
+        TShapedCharacter &character = line.Characters[static_cast<std::size_t>(k)];
+        const auto at = static_cast<std::size_t>(k);
+        character.Runs = line.Layout->glyphRuns(int(bounds[at]), int(bounds[at + 1] - bounds[at]));
+        qreal left = std::numeric_limits<qreal>::max();
+        qreal right = std::numeric_limits<qreal>::lowest();
+        for (const QGlyphRun &run : std::as_const(character.Runs)) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+            for (qsizetype g = 0; g < glyphs.size() && g < positions.size() && g < advances.size(); ++g) {
+                // Marks (no advance) sit over their letter: only the letters span the cell.
+                if (advances[g].x() == 0)
+                    continue;
+                left = std::min(left, positions[g].x());
+                right = std::max(right, positions[g].x() + advances[g].x());
+            }
+        }
+        if (right >= left) {
+            character.Left = left;
+            character.Width = right - left;
+        }
+    }
+    // Characters in a row that report the same glyphs share them: each takes an equal part, the
+    // first on the right in right-to-left text.
+    for (qsizetype first = 0; first < count;) {
+        qsizetype end = first + 1;
+        while (end < count
+            && SameGlyphs(line.Characters[static_cast<std::size_t>(first)].Runs,
+                line.Characters[static_cast<std::size_t>(end)].Runs))
+            ++end;
+        if (end - first > 1) {
+            const TShapedCharacter &whole = line.Characters[static_cast<std::size_t>(first)];
+            const qreal part = whole.Width / qreal(end - first);
+            const qreal left = whole.Left;
+            const bool rightToLeft = levels[static_cast<std::size_t>(first)] % 2 == 1;
+            for (qsizetype k = first; k < end; ++k) {
+                TShapedCharacter &character = line.Characters[static_cast<std::size_t>(k)];
+                const qsizetype index = rightToLeft ? end - 1 - k : k - first;
+                character.Left = left + part * qreal(index);
+                character.Width = part;
+                character.Shared = true;
+            }
+        }
+        first = end;
+    }
+    for (const TShapedCharacter &character : line.Characters)
+        line.Width += character.Width;
+    return line;
+}
 
 } // namespace
 
@@ -107,13 +217,26 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
 
     const QFontMetrics metrics(inputs.Font, &frame);
     TWidthTable table(metrics);
+    // Underline and strike-out are drawn across each whole cell: Qt would draw them over the
+    // glyph's fractional advance, leaving gaps between the cells of whole pixels.
+    QFont glyphFont = inputs.Font;
+    glyphFont.setUnderline(false);
+    glyphFont.setStrikeOut(false);
+    std::optional<TShapedLine> shaped;
+    if (text.size() <= kShapedLimit && NeedsBidiLayout(text))
+        shaped = ShapeLine(text, bounds, glyphFont, &frame);
     // Every character's width once, for the line's width and the walk to the visible part.
-    std::vector<int> widths(static_cast<std::size_t>(count));
+    std::vector<int> widths;
     std::int64_t textWidth = 0;
-    for (qsizetype k = 0; k < count; ++k) {
-        const int width = table.Width(character(k));
-        widths[static_cast<std::size_t>(k)] = width;
-        textWidth += width;
+    if (shaped) {
+        textWidth = qRound64(shaped->Width);
+    } else {
+        widths.resize(static_cast<std::size_t>(count));
+        for (qsizetype k = 0; k < count; ++k) {
+            const int width = table.Width(character(k));
+            widths[static_cast<std::size_t>(k)] = width;
+            textWidth += width;
+        }
     }
     const int textHeight = metrics.height();
 
@@ -146,11 +269,6 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
         return ratio < inputs.MarkBelow;
     };
 
-    // Underline and strike-out are drawn across each whole cell: Qt would draw them over the
-    // glyph's fractional advance, leaving gaps between the cells of whole pixels.
-    QFont glyphFont = inputs.Font;
-    glyphFont.setUnderline(false);
-    glyphFont.setStrikeOut(false);
     painter.setFont(glyphFont);
     const int baseline = y + metrics.ascent();
     const int lineWidth = std::max(1, metrics.lineWidth());
@@ -159,6 +277,37 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
         lines.push_back(baseline + metrics.underlinePos() - lineWidth / 2);
     if (inputs.Font.strikeOut())
         lines.push_back(baseline - metrics.strikeOutPos() - lineWidth / 2);
+    if (shaped) {
+        // Cells of fractional width, one after another in visual order; decorations and marks
+        // on the whole pixels nearest to their edges.
+        // The layout's line top on a whole pixel, as Qt's own drawing of a line puts it.
+        const qreal glyphTop = std::round(baseline - shaped->Ascent);
+        qreal at = qreal(x);
+        for (const qsizetype k : shaped->Order) {
+            const TShapedCharacter &shape = shaped->Characters[static_cast<std::size_t>(k)];
+            const qreal cellLeft = at;
+            at += shape.Width;
+            if (cellLeft - reach >= clientWidth)
+                break;
+            if (at + reach <= 0 || static_cast<std::size_t>(k) >= sequence.size())
+                continue;
+            const QColor color = QColor::fromRgb(ToRgb(sequence[static_cast<std::size_t>(k)].Color));
+            painter.setPen(color);
+            if (shape.Shared)
+                painter.setClipRect(QRectF(cellLeft, y - reach, shape.Width, textHeight + 2 * reach));
+            for (const QGlyphRun &run : shape.Runs)
+                painter.drawGlyphRun(QPointF(cellLeft - shape.Left, glyphTop), run);
+            if (shape.Shared)
+                painter.setClipping(false);
+            const int left = qRound(cellLeft);
+            const int width = qRound(at) - left;
+            for (const int top : lines)
+                painter.fillRect(QRect(left, top, width, lineWidth), color);
+            if (marking && lowContrast(sequence[static_cast<std::size_t>(k)].Color))
+                painter.fillRect(QRect(left, y + textHeight, width, 2), markColor);
+        }
+        return frame;
+    }
     // The characters wholly left of the client rectangle only move the line on: their entries
     // come first, one per position in order, and are passed over without a look at their colour.
     std::size_t from = 0;

@@ -18,6 +18,14 @@
 //       empty text, which draws nothing);
 //   the line starts at PreviewStartPoint and every character starts where the previous one's
 //       width ends, on the same y.
+//
+// Right-to-left and joined text (NeedsBidiLayout) is laid out otherwise, as a browser shows the
+// copied elements: the whole line is shaped at once in one colour (Qt's text layout, so Arabic
+// letters join across the colour changes), the characters stand in ICU's visual order for a
+// left-to-right paragraph, and each character's own glyphs are drawn in its colour, in a cell
+// as wide as its glyphs' advances (fractional; TW is their sum, rounded). A glyph shared by
+// several characters (a ligature) is split between them in equal parts. The cells are not filled
+// first, as joined glyphs reach into their neighbours; decorations and marks cover each cell.
 #pragma once
 
 #include "gradient/gradient.h"
