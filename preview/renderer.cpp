@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,23 +65,25 @@ private:
     QHash<QStringView, int> FOther; // the views point into the text, which outlives the table
 };
 
-// Right-to-left and joined text: the whole line shaped at once by Qt's text layout in one colour,
-// so that every letter takes its joined form with its neighbours as context, and each
-// character's glyphs then drawn alone in its colour at its place in ICU's visual order. A glyph
-// that several characters share (a ligature such as lam-alef) is split between them in equal
-// parts, each part in its own character's colour.
+// Right-to-left and joined text: the line shaped by Qt's text layout in one colour, a piece at
+// a time, so that every letter takes its joined form with its neighbours as context, and each
+// character's glyphs then drawn alone in its colour at its place in ICU's visual order. A piece
+// is a word (or a space) of one embedding level, cut after kPieceLimit characters: letters join
+// only within a word, and shaping pieces keeps the work linear in the line's length. A glyph that
+// several characters share (a ligature such as lam-alef) is split between them in equal parts,
+// each part in its own character's colour.
 constexpr qsizetype kShapedLimit = 1 << 16; // longer lines keep one glyph per character
+constexpr qsizetype kPieceLimit = 256;
 
 struct TShapedCharacter {
-    QList<QGlyphRun> Runs; // positions in the layout's own coordinates
-    qreal Left = 0; // where the character's part of its glyphs starts in the layout
+    QList<QGlyphRun> Runs; // positions in the piece's own layout
+    qreal Ascent = 0; // of the piece's line
+    qreal Left = 0; // where the character's part of its glyphs starts in the piece
     qreal Width = 0;
     bool Shared = false; // a part of a glyph that other characters share: drawn clipped
 };
 
 struct TShapedLine {
-    std::unique_ptr<QTextLayout> Layout;
-    qreal Ascent = 0;
     std::vector<qsizetype> Order; // visual order, left to right
     std::vector<TShapedCharacter> Characters; // in logical order
     qreal Width = 0;
@@ -96,31 +99,29 @@ bool SameGlyphs(const QList<QGlyphRun> &a, const QList<QGlyphRun> &b)
     return true;
 }
 
-TShapedLine ShapeLine(
-    QStringView text, const std::vector<qsizetype> &bounds, const QFont &font, QPaintDevice *device)
+// Shapes characters first..end - 1 of text, all of one level, and records their glyphs.
+void ShapePiece(QStringView text, const std::vector<qsizetype> &bounds, qsizetype first, qsizetype end,
+    bool rightToLeft, const QFont &font, QPaintDevice *device, std::vector<TShapedCharacter> &characters)
 {
-    TShapedLine line;
-    std::vector<unsigned char> levels;
-    line.Order = VisualOrder(text, bounds, &levels);
-    line.Layout = std::make_unique<QTextLayout>(text.toString(), font, device);
+    const qsizetype from = bounds[static_cast<std::size_t>(first)];
+    QTextLayout layout(
+        text.sliced(from, bounds[static_cast<std::size_t>(end)] - from).toString(), font, device);
     QTextOption option;
-    option.setTextDirection(Qt::LeftToRight); // the paragraph's direction, as in a left-to-right page
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
-    line.Layout->setTextOption(option);
-    line.Layout->setCacheEnabled(true);
-    line.Layout->beginLayout();
-    QTextLine textLine = line.Layout->createLine();
-    if (textLine.isValid())
-        textLine.setLineWidth(1e6);
-    line.Layout->endLayout();
-    line.Ascent = textLine.isValid() ? textLine.ascent() : 0;
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+    const qreal ascent = line.isValid() ? line.ascent() : 0;
 
-    const qsizetype count = static_cast<qsizetype>(bounds.size()) - 1;
-    line.Characters.resize(static_cast<std::size_t>(count));
-    for (qsizetype k = 0; k < count; ++k) {
-        TShapedCharacter &character = line.Characters[static_cast<std::size_t>(k)];
+    for (qsizetype k = first; k < end; ++k) {
+        TShapedCharacter &character = characters[static_cast<std::size_t>(k)];
         const auto at = static_cast<std::size_t>(k);
-        character.Runs = line.Layout->glyphRuns(int(bounds[at]), int(bounds[at + 1] - bounds[at]));
+        character.Runs = layout.glyphRuns(int(bounds[at] - from), int(bounds[at + 1] - bounds[at]));
+        character.Ascent = ascent;
         qreal left = std::numeric_limits<qreal>::max();
         qreal right = std::numeric_limits<qreal>::lowest();
         for (const QGlyphRun &run : std::as_const(character.Runs)) {
@@ -142,24 +143,55 @@ TShapedLine ShapeLine(
     }
     // Characters in a row that report the same glyphs share them: each takes an equal part, the
     // first on the right in right-to-left text.
-    for (qsizetype first = 0; first < count;) {
-        qsizetype end = first + 1;
-        while (end < count
-            && SameGlyphs(line.Characters[static_cast<std::size_t>(first)].Runs,
-                line.Characters[static_cast<std::size_t>(end)].Runs))
-            ++end;
-        if (end - first > 1) {
-            const TShapedCharacter &whole = line.Characters[static_cast<std::size_t>(first)];
-            const qreal part = whole.Width / qreal(end - first);
-            const qreal left = whole.Left;
-            const bool rightToLeft = levels[static_cast<std::size_t>(first)] % 2 == 1;
-            for (qsizetype k = first; k < end; ++k) {
-                TShapedCharacter &character = line.Characters[static_cast<std::size_t>(k)];
-                const qsizetype index = rightToLeft ? end - 1 - k : k - first;
+    for (qsizetype start = first; start < end;) {
+        qsizetype stop = start + 1;
+        while (stop < end
+            && SameGlyphs(characters[static_cast<std::size_t>(start)].Runs,
+                characters[static_cast<std::size_t>(stop)].Runs))
+            ++stop;
+        if (stop - start > 1) {
+            const qreal part = characters[static_cast<std::size_t>(start)].Width / qreal(stop - start);
+            const qreal left = characters[static_cast<std::size_t>(start)].Left;
+            for (qsizetype k = start; k < stop; ++k) {
+                TShapedCharacter &character = characters[static_cast<std::size_t>(k)];
+                const qsizetype index = rightToLeft ? stop - 1 - k : k - start;
                 character.Left = left + part * qreal(index);
                 character.Width = part;
                 character.Shared = true;
             }
+        }
+        start = stop;
+    }
+}
+
+TShapedLine ShapeLine(QStringView text, const std::vector<qsizetype> &bounds, std::vector<qsizetype> order,
+    const std::vector<unsigned char> &levels, const QFont &font, QPaintDevice *device)
+{
+    TShapedLine line;
+    line.Order = std::move(order);
+    const qsizetype count = static_cast<qsizetype>(bounds.size()) - 1;
+    line.Characters.resize(static_cast<std::size_t>(count));
+    // A line repeats its words: each distinct piece is shaped once in a redraw.
+    QHash<QString, std::vector<TShapedCharacter>> shapedPieces;
+    const auto space = [&](qsizetype k) { return text[bounds[static_cast<std::size_t>(k)]].isSpace(); };
+    const auto level = [&](qsizetype k) { return levels[static_cast<std::size_t>(k)]; };
+    for (qsizetype first = 0; first < count;) {
+        qsizetype end = first + 1;
+        if (!space(first))
+            while (end < count && end - first < kPieceLimit && level(end) == level(first) && !space(end))
+                ++end;
+        const bool rightToLeft = level(first) % 2 == 1;
+        const qsizetype from = bounds[static_cast<std::size_t>(first)];
+        const QString key = (rightToLeft ? u'R' : u'L')
+            + text.sliced(from, bounds[static_cast<std::size_t>(end)] - from).toString();
+        const auto found = shapedPieces.constFind(key);
+        if (found != shapedPieces.cend()) {
+            std::copy(found->begin(), found->end(), line.Characters.begin() + first);
+        } else {
+            ShapePiece(text, bounds, first, end, rightToLeft, font, device, line.Characters);
+            shapedPieces.insert(key,
+                std::vector<TShapedCharacter>(
+                    line.Characters.begin() + first, line.Characters.begin() + end));
         }
         first = end;
     }
@@ -223,8 +255,14 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
     glyphFont.setUnderline(false);
     glyphFont.setStrikeOut(false);
     std::optional<TShapedLine> shaped;
-    if (text.size() <= kShapedLimit && NeedsBidiLayout(text))
-        shaped = ShapeLine(text, bounds, glyphFont, &frame);
+    if (text.size() <= kShapedLimit && NeedsBidiLayout(text)) {
+        // Right-to-left characters that stay in typed order and join nothing (a lone Hebrew
+        // letter, Arabic-Indic digits among Latin) keep the per-character drawing.
+        std::vector<unsigned char> levels;
+        std::vector<qsizetype> order = VisualOrder(text, bounds, &levels);
+        if (JoinsLetters(text) || !std::is_sorted(order.begin(), order.end()))
+            shaped = ShapeLine(text, bounds, std::move(order), levels, glyphFont, &frame);
+    }
     // Every character's width once, for the line's width and the walk to the visible part.
     std::vector<int> widths;
     std::int64_t textWidth = 0;
@@ -280,8 +318,6 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
     if (shaped) {
         // Cells of fractional width, one after another in visual order; decorations and marks
         // on the whole pixels nearest to their edges.
-        // The layout's line top on a whole pixel, as Qt's own drawing of a line puts it.
-        const qreal glyphTop = std::round(baseline - shaped->Ascent);
         qreal at = qreal(x);
         for (const qsizetype k : shaped->Order) {
             const TShapedCharacter &shape = shaped->Characters[static_cast<std::size_t>(k)];
@@ -295,6 +331,8 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
             painter.setPen(color);
             if (shape.Shared)
                 painter.setClipRect(QRectF(cellLeft, y - reach, shape.Width, textHeight + 2 * reach));
+            // The piece's line top on a whole pixel, as Qt's own drawing of a line puts it.
+            const qreal glyphTop = std::round(baseline - shape.Ascent);
             for (const QGlyphRun &run : shape.Runs)
                 painter.drawGlyphRun(QPointF(cellLeft - shape.Left, glyphTop), run);
             if (shape.Shared)

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/visual_order.h"
 
+#include <QChar>
+
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
-#include <unicode/utf16.h>
 
 #include <cstdint>
 #include <limits>
@@ -12,6 +13,18 @@
 #include <numeric>
 
 namespace {
+
+bool Joins(UChar32 c)
+{
+    switch (u_getIntPropertyValue(c, UCHAR_JOINING_TYPE)) {
+    case U_JT_DUAL_JOINING:
+    case U_JT_LEFT_JOINING:
+    case U_JT_RIGHT_JOINING:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool NeedsBidi(UChar32 c)
 {
@@ -27,14 +40,31 @@ bool NeedsBidi(UChar32 c)
     default:
         break;
     }
-    switch (u_getIntPropertyValue(c, UCHAR_JOINING_TYPE)) {
-    case U_JT_DUAL_JOINING:
-    case U_JT_LEFT_JOINING:
-    case U_JT_RIGHT_JOINING:
-        return true;
-    default:
-        return false;
+    return Joins(c);
+}
+
+// Whether any code point of text at or above U+0590 (below it nothing is right-to-left or
+// joining) satisfies test.
+template<typename TTest> bool AnyFrom0590(QStringView text, TTest test)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        if (units[i] < 0x0590) {
+            ++i;
+            continue;
+        }
+        UChar32 c = units[i];
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            c = static_cast<UChar32>(QChar::surrogateToUcs4(units[i], units[i + 1]));
+            i += 2;
+        } else {
+            ++i;
+        }
+        if (test(c))
+            return true;
     }
+    return false;
 }
 
 struct TBidiCloser {
@@ -45,26 +75,12 @@ struct TBidiCloser {
 
 bool NeedsBidiLayout(QStringView text)
 {
-    const char16_t *units = text.utf16();
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size;) {
-        // Below U+0590 (Hebrew) no character is right-to-left or joining.
-        if (units[i] < 0x0590) {
-            ++i;
-            continue;
-        }
-        UChar32 c = 0;
-        if (size - i > std::numeric_limits<std::int32_t>::max())
-            c = units[i++]; // a lone unit is enough to tell for the rare text this long
-        else {
-            std::int32_t at = 0;
-            U16_NEXT(units + i, at, static_cast<std::int32_t>(std::min<qsizetype>(size - i, 2)), c);
-            i += at;
-        }
-        if (NeedsBidi(c))
-            return true;
-    }
-    return false;
+    return AnyFrom0590(text, NeedsBidi);
+}
+
+bool JoinsLetters(QStringView text)
+{
+    return AnyFrom0590(text, Joins);
 }
 
 std::vector<qsizetype> VisualOrder(

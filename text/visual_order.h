@@ -18,6 +18,10 @@
 // scripts). Latin, Greek, Cyrillic, CJK, accents and emoji (ZWJ sequences included) do not.
 bool NeedsBidiLayout(QStringView text);
 
+// Whether text holds a letter that joins its neighbours (joining type dual, left or right:
+// Arabic, Syriac, N'Ko, Mongolian...), whose form depends on the letters beside it.
+bool JoinsLetters(QStringView text);
+
 // The characters of text (bounds as CharacterBounds gives them: character k runs from bounds[k]
 // to bounds[k + 1]) in visual order, left to right: the indexes k, each once. A character takes
 // the embedding level of its first code unit. Texts longer than ICU takes (2^31 - 1 code units)

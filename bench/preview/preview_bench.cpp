@@ -5,6 +5,8 @@
 //                             background, the least any redraw does
 //   BM_Compose/N              ComposePreviewFrame for N ASCII characters
 //   BM_Compose_Unicode/N      the same for N characters of accents, CJK and emoji
+//   BM_Compose_Bidi/N         the same for N characters of Latin, Hebrew, Arabic and digits: the
+//                             line shaped whole and laid out in visual order
 //   BM_ComposeWithContrast/N  what a redraw of the window does for N ASCII characters: the
 //                             characters and their colours made once, the contrast readout's
 //                             check and the frame from them
@@ -189,6 +191,18 @@ void BM_Compose_Unicode(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Compose_Unicode)->Arg(24)->Arg(32768)->Unit(benchmark::kMicrosecond);
+
+void BM_Compose_Bidi(benchmark::State &state)
+{
+    // Twenty-two characters a unit: Latin words, a Hebrew one, an Arabic one, digits.
+    const QString unit = u"abc \u05e9\u05dc\u05d5\u05dd \u0633\u0644\u0627\u0645 123 xyz "_s;
+    const TPreviewInputs in = DesignInputs(unit.repeated(state.range(0) / 22 + 1).left(state.range(0)));
+    for (auto _ : state) {
+        QImage frame = ComposePreviewFrame(in);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_Compose_Bidi)->Arg(25)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 void BM_Selector(benchmark::State &state)
 {

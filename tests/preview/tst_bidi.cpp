@@ -166,22 +166,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("bidi");
-        QTest::newRow("Latin") << u"Welcome to the Lumiweft."_s << false;
-        QTest::newRow("accents, Greek, Cyrillic, CJK") << u"\u00e9e\u0301 Ελλάδα Кириллица 漢字"_s << false;
+        QTest::addColumn<bool>("joins");
+        QTest::newRow("Latin") << u"Welcome to the Lumiweft."_s << false << false;
+        QTest::newRow("accents, Greek, Cyrillic, CJK")
+            << u"\u00e9e\u0301 Ελλάδα Кириллица 漢字"_s << false << false;
         QTest::newRow("emoji with a skin tone and a ZWJ family")
-            << u"👍🏽 👨‍👩‍👧 🇩🇪"_s << false;
-        QTest::newRow("Hebrew") << u"abc שלום 123"_s << true;
-        QTest::newRow("Arabic") << u"سلام"_s << true;
-        QTest::newRow("Arabic-Indic digits") << u"\u0661\u0662\u0663"_s << true;
-        QTest::newRow("a right-to-left override") << u"abc\u202Edef"_s << true;
-        QTest::newRow("Syriac, a joining script") << u"ܫܠܡܐ"_s << true;
-        QTest::newRow("Mongolian, joining left to right") << u"ᠮᠣᠩᠭᠣᠯ"_s << true;
+            << u"👍🏽 👨‍👩‍👧 🇩🇪"_s << false << false;
+        QTest::newRow("Hebrew") << u"abc שלום 123"_s << true << false;
+        QTest::newRow("Arabic") << u"سلام"_s << true << true;
+        QTest::newRow("Arabic-Indic digits") << u"\u0661\u0662\u0663"_s << true << false;
+        QTest::newRow("a right-to-left override") << u"abc\u202Edef"_s << true << false;
+        QTest::newRow("Syriac, a joining script") << u"ܫܠܡܐ"_s << true << true;
+        QTest::newRow("Mongolian, joining left to right") << u"ᠮᠣᠩᠭᠣᠯ"_s << true << true;
     }
     void whichTextsTakeTheBidiLayout()
     {
         QFETCH(QString, text);
         QFETCH(bool, bidi);
+        QFETCH(bool, joins);
         QCOMPARE(NeedsBidiLayout(text), bidi);
+        QCOMPARE(JoinsLetters(text), joins);
     }
 
     void charactersStandInIcusVisualOrder_data()
