@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Unit AnimWnd: TAnimateWindow, a non-visual component that makes minimizing and restoring the
 // application animate between the main form's top edge and the taskbar button.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The few pieces of a component class library that the animation component stands on, over the
 // window system of window_system.h:
 // - TComponent: ownership (owned components are freed with their owner, and the owner hears of

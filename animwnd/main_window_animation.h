@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Binds the minimize and restore animation component to the running program's main window.
 //
 // Construct it in the main window's constructor with the window itself; it needs no handlers and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A small window system of the project's own, shaped after the Windows API that the animation
 // component was written against: window handles, window procedures that can be read, replaced and
 // chained, sent and posted messages, placement, position, show commands and the default window

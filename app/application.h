@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The application object: the title, the icon, and the one place where an exception that
 // escapes an event handler is caught and shown in the error box while the program goes on.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The confirmation dialog, fmDialog, reused for every confirmation. The caller sets the caption,
 // the text of txMainText and cbNoShow, runs exec() and goes on only when it returns 1 (OK).
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The pictures of the program: the five toolbar glyphs and the application icon. They are drawn
 // as vectors at whatever size and pixel ratio they are asked for, so they stay sharp on screens
 // scaled to 150 % or 200 %. Their background is transparent.

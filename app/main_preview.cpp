@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The preview and the blend-type selector on the window: the frame composed from the form's state
 // and put on the screen at once, the selector painted and stepped.
 #include "app/main_form.h"

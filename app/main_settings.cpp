@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Loading and saving the settings, and the colour schemes of the list.
 #include "app/dialog.h"
 #include "app/main_form.h"

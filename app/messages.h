@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The program's message boxes. A test may take them over (SetMessageBoxHook) and read what a
 // person would have seen instead of a modal box waiting for a click.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Measurement hooks for the benchmarks in bench/app. They cost one test of a flag when the
 // environment asks for nothing:
 //   LUMIWEFT_EXIT_AFTER_FIRST_FRAME=1  once the first preview frame has been painted, print

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Stand-ins for the toolbar pack's pieces and the small design controls: docks, toolbars,
 // flat glyph buttons, separators, swatches, the paint box and the preview area.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // lumiweft-export: the output of the "Copy to clipboard" command, on standard output.
 //
 // The same fragment (or, with --document, the same HTML clipboard document) that the program

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmere
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # lumiweft_add_test(<name> SOURCES <files...> LIBS <targets...> [X11|WAYLAND] [DISK_HEAVY]
 #                   [WHOLE_STACKS] [TIMEOUT <s>])
 #

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmere
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # One interface target that carries the project's warning flags, the sanitizer flags and the
 # string-encoding discipline. Every target of the project links it.
 add_library(lumiweft_warnings INTERFACE)

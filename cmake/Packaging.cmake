@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmere
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # A Debian package of the program: cpack -G DEB in the build tree gives lumiweft_<version>_<arch>.deb
 # with the programs, their manual pages, the shell completion, the menu entry, the AppStream
 # description, the icons and the package's copyright and changelog. The package's dependencies

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The HTML clipboard document (version 0.9) that wraps the fragment, with byte offsets to the
 // page and to the fragment.
 #pragma once

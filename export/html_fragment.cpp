@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "export/html_fragment.h"
 
 #include "export/formats.h"

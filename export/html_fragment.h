@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The HTML fragment: one FONT element with a COLOR attribute per entry of the colour sequence,
 // optionally wrapped in a font element (face, size, bold, italic) and in the LUMIWEFT tag.
 #pragma once

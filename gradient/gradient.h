@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The gradient engine: the colour of every character of the text.
 //
 // Plain C++, no Qt. The preview and the HTML export both take their colours from

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The preview: the text in its colours, centred between the docks, composed off-screen.
 //
 // One call composes one whole frame from its inputs; nothing is kept from one frame to the next.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The blend-type selector: a 32 x 22 picture of the current blend type, its discs filled with
 // the colours that the type takes from each place.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The settings store: one per-user INI file in place of the registry key
 // "Software\Quillmere\Lumiweft", with a section (an INI group) per registry subkey.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The colour schemes: a fixed table of 256 slots, each a name with Color 1 to Color 4 and a
 // blend type. The occupied slots always form one run from slot 0, so item i of the scheme list
 // is slot i. Stored in the section SCHEMES, one value per slot named "0", "1", ..., data

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The section SETTINGS: twenty values, declared once in a table (name, kind, default) that
 // reading, writing and the defaults all walk.
 #pragma once

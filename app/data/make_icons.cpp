@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Writes the application icon as PNG files for the desktop's icon theme:
 //   lumiweft-make-icons <folder>  ->  <folder>/hicolor/<n>x<n>/apps/lumiweft.png
 #include "app/glyphs.h"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillmere
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Start-up, memory and keystroke latency of the program, measured in one run on one X server
 # (Xvfb with openbox, through tests/x11/with-x) against the empty QMainWindow of
 # bench_minimal_window:

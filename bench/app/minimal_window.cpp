@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // An empty QMainWindow, the baseline of the start-up and memory figures. With
 // LUMIWEFT_EXIT_AFTER_FIRST_FRAME set it reports like the program does (see app/probe.h) and
 // quits once its first frame is painted.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quillmere
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # lumiweft-export against toilet on the same text, both as whole processes writing HTML with a
 # colour per character to /dev/null, in one run. Prints the best of several wall-clock times of
 # each and the ratio.

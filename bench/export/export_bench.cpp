@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // How fast a text becomes HTML.
 //
 //   BM_Fragment/N             BuildHtmlFragment (colour sequence included) for N ASCII characters

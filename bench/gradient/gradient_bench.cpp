@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // How fast the colours of a text are computed.
 //
 //   BM_BlendChannel/software   BlendChannel: integer division, the model only at exact halves

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // How fast the preview frame is composed at the window's design size (outer 512 x 152, client
 // 504 x 106, docks 52 and 9) in the design font (Arial, 10 points).
 //

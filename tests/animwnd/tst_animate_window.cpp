@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // TAnimateWindow on the in-memory window system: the minimize and restore paths, the posted
 // commands, refusal of a second component, recreation of the form's window and tear-down.
 #include "animwnd/AnimWnd.h"

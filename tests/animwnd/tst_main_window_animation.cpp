@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // TMainWindowAnimation on a real (offscreen) main window: the program's own minimize and restore
 // take the component's path, the other top-level windows hide and come back, the main window keeps
 // its place, and nothing of the component outlives it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The in-memory window system as the animation component relies on it: the placement record's
 // length, released procedures, the order of destruction, owned windows on minimize and restore,
 // and the posted-message queue.

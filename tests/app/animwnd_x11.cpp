@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Minimize and restore of a real main window under a window manager, driven from outside with
 // xdotool and read from outside with xprop and xwininfo: the window goes to the taskbar iconified
 // (not withdrawn) with its floating tool window and an open dialog hidden, and comes back at its

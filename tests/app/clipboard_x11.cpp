@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Copy to clipboard through the real X clipboard: the program runs in its own window, Ctrl+C is
 // typed into it with xdotool, and xclip reads what another program would paste. The clipboard
 // offers text/plain, text/html and "HTML Format" (plus only the targets that Qt derives from

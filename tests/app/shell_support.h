@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the shell's widget tests share: the program's forms built once under the program's own
 // application object, and a way to answer the modal dialogs that handlers open.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Copy to clipboard, headless: one command replaces the whole clipboard with the fragment as
 // plain text, the HTML clipboard document under "HTML Format" and the fragment as text/html,
 // with the bytes that the fragment and document builders (and lumiweft-export) give.

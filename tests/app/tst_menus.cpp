@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The menu, its shortcuts and option switches, the colour swatches, the background and font
 // dialogs, and the About box.
 #include "shell_support.h"

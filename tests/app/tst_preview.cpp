@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The preview and the blend-type selector on the main window: every trigger puts the new frame
 // on the screen before its handler returns, the frame shows its client area between the docks,
 // and the selector steps through the types, shows the current one and clears the scheme choice.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Loading and saving the settings through the main window, the confirmation dialog and the
 // colour schemes, headless. Each case starts the forms afresh on a store it prepares.
 #include "app/application.h"

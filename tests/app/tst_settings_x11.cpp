@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The real program in a real X window with a window manager's frame: the placement it saves on
 // exit is the outer frame it showed, and it neither grows nor creeps from one start to the next.
 #include "tests/support/desktop.h"

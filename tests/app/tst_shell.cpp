@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The main window as a window: its components against the design, the docks and toolbars, the
 // placement and size limits, the ways of closing it, and the error box for failing handlers.
 #include "shell_support.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What `cmake --install` puts in place for the desktop: the program, its menu entry, its
 // AppStream description and the icon in every size of the hicolor theme.
 #include <QDir>

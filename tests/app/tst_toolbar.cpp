@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A toolbar dropped off the main window floats in a window that Qt shows and the toolbar then
 // leaves alone: hiding or re-creating that window while the window manager has yet to answer
 // Qt's request to map it leaves it withdrawn for good, and the toolbar is lost. A close request

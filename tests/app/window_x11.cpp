@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The program's window on a real X server with a window manager, driven and read from outside:
 // it opens titled "Lumiweft" at its design place and size, the window manager cannot shrink it
 // below the minimum, every way of closing it passes through the close handler (which saves

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // lumiweft-export as a whole process: arguments and standard input in, the exact bytes out.
 #include "export/clipboard_document.h"
 #include "export/formats.h"

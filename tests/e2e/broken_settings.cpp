@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A settings file the program cannot read: the program still starts, says so in its error box,
 // and the file as it was is kept aside, also after a save has written a new one.
 #include "tests/support/desktop.h"

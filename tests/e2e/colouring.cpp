@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Typing a text, stepping the blend type on its picture, picking a colour in the dialog and
 // copying: after every step the clipboard carries what lumiweft-export gives for the same
 // inputs, and its colours are the colours of the characters on screen, character for character.

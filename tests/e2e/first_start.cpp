@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // First start with no settings at all: the welcome text in its gradient on black, the window at
 // its design place and size, and Ctrl+C giving what lumiweft-export gives for the same inputs.
 #include "tests/support/desktop.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Adding two schemes, saving (confirmed), quitting and starting again: the text, the colours,
 // the blend type, the font, the window's placement and the schemes come back, and choosing a
 // scheme applies it.

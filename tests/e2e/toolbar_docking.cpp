@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Dragging the "Settings" toolbar by its handle: off the window it floats in a window of its
 // own titled "Settings", and dropped on the bottom edge it docks there; each time the preview
 // moves at once to the centre of the new band between the docks.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The HTML clipboard document: offset form, the fixed layout and offsets that name their bytes.
 #include "export/clipboard_document.h"
 

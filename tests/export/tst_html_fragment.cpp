@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The HTML fragment: colour hex form, the elements, the font wrapper and the custom tag.
 #include "export/html_fragment.h"
 

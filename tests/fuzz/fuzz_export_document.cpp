@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Arbitrary fragments through BuildClipboardDocument, some padded past the length where the
 // offsets need seven digits. Checks: each of the four offsets names the byte it says, EndHTML is
 // the document's length, the fragment sits whole between them, and up to the limit the layout

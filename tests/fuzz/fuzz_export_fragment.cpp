@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Arbitrary text, colours, blend type, font and options through BuildHtmlFragment. Checks: the
 // fragment is valid UTF-8; it is the wrappers around exactly one element per entry of the colour
 // sequence, each with the entry's colour and, in order, one whole character of the text (none

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The reading rule for stored integers and the strict scheme field conversion, checked against
 // a second, plainly written model of the same rules.
 #include "settings/regini.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The scheme data parser: any text either fails with the conversion message or gives a slot
 // whose stored form parses back to the same slot.
 #include "settings/schemes.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Any file as the store: opening and loading never fail hard, the save never fails, what is
 // then saved reads back exactly as it was written, whatever the text and names hold, and every
 // value of another program's is still there.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // One colour channel of a run: named cases, and the engine against the 80-bit extended format of
 // the hardware (where the compiler's long double is that format) and against the exact value.
 #include "gradient/gradient.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The colour sequence: which run colours which position, how many entries there are, and the
 // colours of the worked examples.
 #include "gradient/gradient.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The preview as the user sees it at the window's design size: the background alone for an empty
 // text, clean edges, the line centred between the docks, every character in its own colour in an
 // opaque cell, decorations, long lines cut off evenly, and characters that are several code

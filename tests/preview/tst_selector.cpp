@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The blend-type selector as the user sees it: the five pictures pixel for pixel, the discs
 // filled in order, and the border-mode flood fill they rest on.
 #include "preview/selector.h"

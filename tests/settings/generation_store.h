@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A store whose every value tells which save wrote it: generation g has LEFT, TOP, WIDTH,
 // HEIGHT and the four colours g, a text naming g at both ends and 256 schemes naming g. Any
 // mixture of two saves, or a store cut short, fails CheckGeneration.

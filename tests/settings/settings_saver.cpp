@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Saves big stores for the reliability tests.
 //   lumiweft_settings_saver loop <file> <text length>
 //       saves generation after generation (each one more than the store holds) until killed;

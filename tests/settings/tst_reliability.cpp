@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A save cut off at any moment, or stopped by a full disk, leaves the old store or the new one,
 // whole. A helper program saves big stores in a loop and is killed at random moments.
 #include "generation_store.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The colour scheme table: parsing stored data, loading with gaps, adding, removing, writing.
 #include "settings/regini.h"
 #include "settings/schemes.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The settings store: reading rules, the SETTINGS table, damaged files, failed saves.
 #include "settings/regini.h"
 #include "settings/settings_values.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/support/desktop.h"
 
 #include <QDeadlineTimer>

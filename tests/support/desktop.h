@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What the real-window tests share: the program started as a person starts it, with a
 // settings folder of its own, driven from outside through the X server (xdotool: keys, clicks,
 // drags), and read from outside (xclip for the clipboard, screenshots of the root window,
