@@ -350,9 +350,12 @@ Outcome ParseArguments(int argc, char **argv, Options &options)
 // Memory runs out: one line on stderr, exit 1.
 struct OutOfMemory { };
 
-// While the output is made, every byte of an ASCII text takes about this many bytes: two for
-// the text as UTF-16, sixteen for its character bounds and its colour sequence. Other texts take
-// fewer per byte.
+// The working memory reading stops short of, per byte of text. Written as it is made, the
+// output needs about three bytes for each byte of an ASCII text (the bytes read and the text as
+// UTF-16 while it is converted; colours are taken as they are written and an ASCII or Latin-1
+// text stores no character offsets), and at most about four for other texts (32-bit offsets);
+// the clipboard document, the record of --use-tag and the contrast check hold more. The margin
+// keeps every path clear of swapping.
 constexpr std::uint64_t kWorkingBytesPerInputByte = 18;
 
 // The most bytes of text that can be coloured in the memory this process may have: the smallest
@@ -481,7 +484,8 @@ int Export(const Options &options, const QString &text)
     output.UseTag = options.UseTag;
     output.Merge = options.Merge;
     bool written = true;
-    const TOutputDescription description = DescribeOutput(text, output, options.Format->ReadsCharacters);
+    const TOutputDescription description
+        = DescribeCompactOutput(text, output, options.Format->ReadsCharacters);
     const auto overBudget = [&](const TOutputLength &length) {
         if (!options.Budget || length.CodePoints <= *options.Budget)
             return false;

@@ -48,7 +48,7 @@ QByteArray Write(const TOutputDescription &description, TOutputFormat format, co
     const TFormatRow &row = FormatRow(format);
     const qsizetype wrappers = WrapperBound(description, 0);
     const qsizetype whole = WrapperBound(description, 0) + 3 * description.Text.size()
-        + row.BytesPerCharacter * static_cast<qsizetype>(description.Sequence.size());
+        + row.BytesPerCharacter * description.Entries();
     TWriter writer(sink ? std::min(whole, wrappers + kSinkChunk) : whole, sink);
     char *end = row.Encode(description, writer, writer.Begin());
     return writer.Finish(end);

@@ -207,6 +207,46 @@ struct TRunRules {
     char16_t EndsRun = 0;
 };
 
+// Calls visit(hasCharacter, first, last, colour) for every entry of the colour sequence in order:
+// [first, last) are the units of its character, or first == last == the text's end for an entry
+// past the end of the text. A compact description's colours are taken a block at a time.
+template<typename Visit> void ForEachEntry(const TOutputDescription &d, Visit &&visit)
+{
+    const char16_t *units = QStringView(d.Text).utf16();
+    const char16_t *textEnd = units + d.Text.size();
+    const qsizetype length = d.Length();
+    if (!d.Compact) {
+        const qsizetype *starts = d.Bounds.data();
+        for (const TCharColor &entry : d.Sequence) {
+            if (entry.Position >= 1 && entry.Position <= length)
+                visit(true, units + starts[entry.Position - 1], units + starts[entry.Position], entry.Color);
+            else
+                visit(false, textEnd, textEnd, entry.Color);
+        }
+        return;
+    }
+    const TColor *c = d.Options.Colors;
+    TColorStream stream(ColoredLength(d), c[0], c[1], c[2], c[3], d.Options.Blend, d.Options.Space);
+    const auto walk = [&](auto start) {
+        std::array<TColor, 1024> block;
+        qsizetype position = 1;
+        while (const std::size_t n = stream.Next(block.data(), block.size())) {
+            for (std::size_t k = 0; k < n; ++k, ++position) {
+                if (position <= length)
+                    visit(true, units + start(position - 1), units + start(position), block[k]);
+                else
+                    visit(false, textEnd, textEnd, block[k]);
+            }
+        }
+    };
+    if (!d.Bounds.empty())
+        walk([starts = d.Bounds.data()](qsizetype k) { return starts[k]; });
+    else if (!d.CompactBounds.empty())
+        walk([starts = d.CompactBounds.data()](qsizetype k) -> qsizetype { return starts[k]; });
+    else
+        walk([](qsizetype k) { return k; });
+}
+
 // Writes every run of characters of the text, in order, as out = write(out, first, last, colour),
 // with room made first for `perRun` bytes, the run's text at `bytesPerUnit` bytes a UTF-16 unit
 // and the closing pieces of every wrapper. A run is one entry of the colour sequence, or, with
@@ -218,10 +258,6 @@ char *WriteRuns(const TOutputDescription &d, TWriter &w, char *out, TRunRules ru
     qsizetype bytesPerUnit, Write &&write)
 {
     constexpr qsizetype kClosing = 64;
-    const char16_t *units = QStringView(d.Text).utf16();
-    const char16_t *textEnd = units + d.Text.size();
-    const qsizetype *starts = d.Bounds.data();
-    const qsizetype length = d.Length();
     char *limit = w.Limit();
     const auto putRun = [&](char *o, const char16_t *first, const char16_t *last, TColor color) {
         const qsizetype needed = perRun + bytesPerUnit * (last - first) + kClosing;
@@ -232,14 +268,10 @@ char *WriteRuns(const TOutputDescription &d, TWriter &w, char *out, TRunRules ru
         return write(o, first, last, color);
     };
     if (!d.Options.Merge) {
-        for (const TCharColor *entry = d.Sequence.data(), *stop = entry + d.Sequence.size(); entry != stop;
-             ++entry) {
-            if (entry->Position >= 1 && entry->Position <= length)
-                out = putRun(
-                    out, units + starts[entry->Position - 1], units + starts[entry->Position], entry->Color);
-            else if (rules.KeepEmpty)
-                out = putRun(out, textEnd, textEnd, entry->Color);
-        }
+        ForEachEntry(d, [&](bool hasCharacter, const char16_t *cf, const char16_t *cl, TColor entryColor) {
+            if (hasCharacter || rules.KeepEmpty)
+                out = putRun(out, cf, cl, entryColor);
+        });
         return out;
     }
     bool open = false;
@@ -247,38 +279,35 @@ char *WriteRuns(const TOutputDescription &d, TWriter &w, char *out, TRunRules ru
     const char16_t *first = nullptr;
     const char16_t *last = nullptr;
     TColor color = 0;
-    for (const TCharColor &entry : d.Sequence) {
-        const bool hasCharacter = entry.Position >= 1 && entry.Position <= length;
+    ForEachEntry(d, [&](bool hasCharacter, const char16_t *cf, const char16_t *cl, TColor entryColor) {
         if (!hasCharacter && !rules.KeepEmpty)
-            continue;
-        const char16_t *cf = hasCharacter ? units + starts[entry.Position - 1] : textEnd;
-        const char16_t *cl = hasCharacter ? units + starts[entry.Position] : textEnd;
+            return;
         const bool space = IsSpaceCharacter(cf, cl);
         if (open) {
             const bool broken = rules.EndsRun != 0 && last != first && last[-1] == rules.EndsRun;
             if (!broken) {
                 if (provisional && hasCharacter && !space) {
-                    color = entry.Color;
+                    color = entryColor;
                     provisional = false;
                     last = cl;
-                    continue;
+                    return;
                 }
-                if (space || entry.Color == color) {
+                if (space || entryColor == color) {
                     last = cl;
-                    continue;
+                    return;
                 }
             }
             out = putRun(out, first, last, color);
             if (!space)
-                color = entry.Color;
+                color = entryColor;
         } else {
             open = true;
             provisional = space;
-            color = entry.Color;
+            color = entryColor;
         }
         first = cf;
         last = cl;
-    }
+    });
     if (open)
         out = putRun(out, first, last, color);
     return out;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <utility>
+#include <variant>
 
 // The channel arithmetic is an exact integer model of the 80-bit extended format restricted to what
 // the blend needs: non-negative finite numbers far from the exponent limits, so a number is just a
@@ -392,4 +393,80 @@ std::vector<TCharColor> BuildColorSequence(std::int32_t textLength, TColor color
     if (space == TBlendSpace::OkLab)
         return Sequence<TOkLabRun>(textLength, color1, color2, color3, color4, blendType);
     return BuildColorSequence(textLength, color1, color2, color3, color4, blendType);
+}
+
+// The stream walks the same runs as Sequence above: one run, or two one after the other
+// (three-color), or two taking turns (the alternating types).
+namespace {
+
+template<typename Run> struct TStreamRuns {
+    Run First;
+    Run Second;
+    std::int64_t FirstCount; // entries of First before Second begins; unused when alternating
+    bool Alternate;
+    std::int64_t Given = 0;
+
+    void Fill(TColor *out, std::size_t n)
+    {
+        if (Alternate) {
+            for (std::size_t k = 0; k < n; ++k, ++Given)
+                out[k] = Given % 2 == 0 ? First.Next() : Second.Next();
+            return;
+        }
+        for (std::size_t k = 0; k < n; ++k, ++Given)
+            out[k] = Given < FirstCount ? First.Next() : Second.Next();
+    }
+};
+
+template<typename Run>
+TStreamRuns<Run> StreamRuns(std::int32_t textLength, TColor color1, TColor color2, TColor color3,
+    TColor color4, TBlendType blendType, std::int64_t &count)
+{
+    const std::int64_t length = std::max(textLength, 0);
+    const std::int64_t steps = std::max<std::int64_t>(length - 1, 1);
+    if (blendType == btThreeColor) {
+        const bool even = steps % 2 == 0;
+        const std::int64_t W = even ? steps / 2 : std::max<std::int64_t>((steps - 1) / 2, 1);
+        const std::int64_t first = even ? 1 : 0;
+        count = 2 * (W + 1) - first;
+        return { Run(color1, color2, 0, 1, W), Run(color2, color3, first, 1, W), W + 1, false };
+    }
+    count = steps + 1;
+    if (blendType == btTwoColor)
+        return { Run(color1, color3, 0, 1, steps), Run(color1, color3, 0, 1, steps), count, false };
+    const TColor s = blendType == btFanOut ? color1 : color2;
+    const TColor f = blendType == btFanIn ? color3 : color4;
+    return { Run(color1, color3, 0, 2, steps), Run(s, f, 1, 2, steps), 0, true };
+}
+
+} // namespace
+
+struct TColorStream::TState {
+    std::variant<TStreamRuns<TSrgbRun>, TStreamRuns<TOkLabRun>> Runs;
+};
+
+TColorStream::TColorStream(std::int32_t textLength, TColor color1, TColor color2, TColor color3,
+    TColor color4, TBlendType blendType, TBlendSpace space)
+{
+    if (space == TBlendSpace::OkLab)
+        FState.reset(new TState {
+            StreamRuns<TOkLabRun>(textLength, color1, color2, color3, color4, blendType, FCount) });
+    else
+        FState.reset(new TState {
+            StreamRuns<TSrgbRun>(textLength, color1, color2, color3, color4, blendType, FCount) });
+}
+
+TColorStream::~TColorStream() = default;
+
+std::size_t TColorStream::Next(TColor *out, std::size_t n)
+{
+    std::size_t given = 0;
+    std::visit(
+        [&](auto &runs) {
+            given = static_cast<std::size_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(n), FCount - runs.Given));
+            runs.Fill(out, given);
+        },
+        FState->Runs);
+    return given;
 }

@@ -9,7 +9,9 @@
 #include "gradient/gradient.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The space in which a run's steps are interpolated. Srgb is the engine's own arithmetic
@@ -30,6 +32,29 @@ TColor OkLabStep(TColor from, TColor to, std::int64_t i, std::int64_t W);
 // taken in `space`. With TBlendSpace::Srgb it is BuildColorSequence's result.
 std::vector<TCharColor> BuildColorSequence(std::int32_t textLength, TColor color1, TColor color2,
     TColor color3, TColor color4, TBlendType blendType, TBlendSpace space);
+
+// The colours of BuildColorSequence(textLength, ..., blendType, space), position by position,
+// without holding them: Count() entries, handed out in order in blocks of the caller's size.
+class TColorStream {
+public:
+    TColorStream(std::int32_t textLength, TColor color1, TColor color2, TColor color3, TColor color4,
+        TBlendType blendType, TBlendSpace space);
+    ~TColorStream();
+    TColorStream(const TColorStream &) = delete;
+    TColorStream &operator=(const TColorStream &) = delete;
+
+    // The number of entries, that of BuildColorSequence's result.
+    std::int64_t Count() const { return FCount; }
+    // Writes the colours of the next positions, at most n of them, to out; returns how many
+    // (0 once all Count() have been given).
+    std::size_t Next(TColor *out, std::size_t n);
+
+    struct TState;
+
+private:
+    std::int64_t FCount = 0;
+    std::unique_ptr<TState> FState;
+};
 
 // --- Contrast (WCAG 2.x) ---------------------------------------------------------------------
 

@@ -148,6 +148,26 @@ std::vector<qsizetype> CharacterBounds(QStringView text)
     return IcuBounds(text, kIcuWindow);
 }
 
+std::vector<std::int32_t> CompactCharacterBounds(QStringView text)
+{
+    std::vector<std::int32_t> bounds;
+    const bool latin1 = IsLatin1(text);
+    if (latin1 && !text.contains(u"\r\n"))
+        return bounds;
+    // At most one boundary per code unit, and the text's end: no growth past that.
+    bounds.reserve(static_cast<std::size_t>(text.size()) + 1);
+    bounds.push_back(0);
+    const auto sink = [&](qsizetype bound) {
+        bounds.push_back(static_cast<std::int32_t>(bound));
+        return true;
+    };
+    if (latin1)
+        WalkLatin1(text, sink);
+    else
+        WalkIcu(text, kIcuWindow, sink);
+    return bounds;
+}
+
 void UpdateCharacterBounds(std::vector<qsizetype> &bounds, QStringView before, QStringView text)
 {
     if (bounds.empty() || bounds.back() != before.size()) {

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <vector>
 
 // The start offsets (in UTF-16 code units) of every character of text, followed by text.size():
@@ -18,6 +19,10 @@
 // the single offset 0. Text below U+0100 (ASCII and Latin-1) takes a fast path: every code unit
 // is a character, except that CR LF is one. Texts of any length are accepted.
 std::vector<qsizetype> CharacterBounds(QStringView text);
+
+// CharacterBounds(text) as 32-bit offsets, for a text of fewer than 2^31 code units: empty when
+// every code unit of the text is a character of its own (which it then need not store).
+std::vector<std::int32_t> CompactCharacterBounds(QStringView text);
 
 // After an edit that turned `before` into `text`, bounds (which held CharacterBounds(before))
 // becomes CharacterBounds(text). Only the characters around the change are split again: the

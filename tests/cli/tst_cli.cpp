@@ -286,10 +286,10 @@ private slots:
             << u"head -c 100000000 /dev/zero | (ulimit -v 1000000 && exec \"$0\")"_s;
         QTest::newRow("100 MB in a file")
             << u"head -c 100000000 /dev/zero >\"$1\" && ulimit -v 1000000 && exec \"$0\" <\"$1\""_s;
-        // Read whole, but the fragment does not fit: the limit leaves the text its working memory
-        // and nothing for the program itself.
+        // Read whole, but the output, held whole for the clipboard document, does not fit: the
+        // limit leaves the text the working memory it is read for and nothing for the program.
         QTest::newRow("allocation fails while colouring")
-            << u"head -c 20000000 /dev/zero >\"$1\" && ulimit -v $((20000000 * 18 / 1024 + 1024)) && exec \"$0\" <\"$1\""_s;
+            << u"head -c 20000000 /dev/zero >\"$1\" && ulimit -v $((20000000 * 18 / 1024 + 1024)) && exec \"$0\" --document <\"$1\""_s;
     }
     void outOfMemory()
     {

@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The colour stream hands out exactly the colours of the colour sequence, in any block size.
+#include "gradient/perception.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr TColor C1 = MakeColor(10, 200, 30);
+constexpr TColor C2 = MakeColor(250, 5, 120);
+constexpr TColor C3 = MakeColor(60, 90, 255);
+constexpr TColor C4 = MakeColor(0, 170, 77);
+
+} // namespace
+
+class TstColorStream : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every blend type (and values outside the five), both spaces, the short lengths where the
+    // runs' shapes change and a long one, in blocks of 1, 3 and 1000.
+    void sameAsSequence()
+    {
+        const TBlendType types[] = { btTwoColor, btFanOut, btInterleaved, btFanIn, btThreeColor, 7, -1 };
+        const std::int32_t lengths[] = { -3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 100, 1001, 4097 };
+        for (const TBlendSpace space : { TBlendSpace::Srgb, TBlendSpace::OkLab })
+            for (const TBlendType type : types)
+                for (const std::int32_t length : lengths)
+                    for (const std::size_t block :
+                        { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 1000 } }) {
+                        const std::vector<TCharColor> sequence
+                            = BuildColorSequence(length, C1, C2, C3, C4, type, space);
+                        TColorStream stream(length, C1, C2, C3, C4, type, space);
+                        QCOMPARE(stream.Count(), static_cast<std::int64_t>(sequence.size()));
+                        std::vector<TColor> streamed;
+                        std::vector<TColor> piece(block);
+                        while (const std::size_t n = stream.Next(piece.data(), block))
+                            streamed.insert(streamed.end(), piece.begin(),
+                                piece.begin() + static_cast<std::ptrdiff_t>(n));
+                        QCOMPARE(streamed.size(), sequence.size());
+                        for (std::size_t k = 0; k < sequence.size(); ++k) {
+                            QCOMPARE(sequence[k].Position, static_cast<std::int32_t>(k + 1));
+                            if (streamed[k] != sequence[k].Color)
+                                QFAIL(qPrintable(
+                                    QStringLiteral("type %1, length %2, space %3, block %4: entry %5 differs")
+                                        .arg(type)
+                                        .arg(length)
+                                        .arg(static_cast<int>(space))
+                                        .arg(block)
+                                        .arg(k + 1)));
+                        }
+                        QCOMPARE(stream.Next(piece.data(), block), std::size_t { 0 });
+                    }
+    }
+};
+
+QTEST_APPLESS_MAIN(TstColorStream)
+#include "tst_color_stream.moc"
