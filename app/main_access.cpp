@@ -9,8 +9,8 @@
 #include "app/main_form.h"
 #include "app/widgets.h"
 
-#include "export/characters.h"
 #include "export/decode.h"
+#include "text/characters.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -7,9 +7,9 @@
 
 #include "app/probe.h"
 #include "app/widgets.h"
-#include "export/characters.h"
 #include "preview/renderer.h"
 #include "preview/selector.h"
+#include "text/characters.h"
 
 #include <QComboBox>
 #include <QLineEdit>

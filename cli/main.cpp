@@ -6,13 +6,13 @@
 // The same fragment (or, with --document, the same HTML clipboard document) that the program
 // puts on the clipboard, for the same text, colours, blend type, font, output format and options.
 
-#include "export/characters.h"
 #include "export/clipboard_document.h"
 #include "export/decode.h"
 #include "export/font_name.h"
 #include "export/formats.h"
 #include "export/html_fragment.h"
 #include "gradient/perception.h"
+#include "text/characters.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

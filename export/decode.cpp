@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/decode.h"
 
-#include "export/characters.h"
+#include "text/characters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

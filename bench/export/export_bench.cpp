@@ -23,9 +23,9 @@
 //
 // per_char is the time per character; compare lines of one run with each other (flatness from
 // 1,000 to 1,000,000 characters, the fragment against the floor).
-#include "export/characters.h"
 #include "export/formats.h"
 #include "export/html_fragment.h"
+#include "text/characters.h"
 
 #include <QTextBoundaryFinder>
 #include <benchmark/benchmark.h>

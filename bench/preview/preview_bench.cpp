@@ -26,9 +26,9 @@
 //   BM_Selector               the blend-type selector's picture with its four fills
 //
 // At the end, every line's time is given as a ratio to BM_PlainFill of the same run.
-#include "export/characters.h"
 #include "preview/renderer.h"
 #include "preview/selector.h"
+#include "text/characters.h"
 
 #include <QGuiApplication>
 #include <QPainter>

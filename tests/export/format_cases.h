@@ -6,8 +6,8 @@
 // output, with merging those where a space takes the colour of the characters before it.
 #pragma once
 
-#include "export/characters.h"
 #include "export/formats.h"
+#include "text/characters.h"
 
 #include <QList>
 #include <QString>

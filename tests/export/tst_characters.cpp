@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Splitting text into user-perceived characters.
-#include "export/characters.h"
+#include "text/characters.h"
 
 #include <QTest>
 #include <QTextBoundaryFinder>

@@ -4,8 +4,8 @@
 // Arbitrary clipboard contents through DecodeOutput. Checks: what is not recognised comes back
 // as the input's text; what is recognised has its text made of its characters, one grapheme each,
 // and a record only from the formats that write one.
-#include "export/characters.h"
 #include "export/decode.h"
+#include "text/characters.h"
 
 #include <cstdint>
 

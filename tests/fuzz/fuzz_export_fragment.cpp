@@ -8,8 +8,8 @@
 //
 // Input: 16 bytes of colours, 4 of blend type, 1 of option bits, 1 of font size, 1 of font name
 // length, the font name, then the text (UTF-8, or raw UTF-16 units when option bit 4 is set).
-#include "export/characters.h"
 #include "export/html_fragment.h"
+#include "text/characters.h"
 
 #include <QByteArray>
 #include <QString>
