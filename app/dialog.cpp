@@ -5,6 +5,7 @@
 
 #include "app/glyphs.h"
 #include "app/main_form.h"
+#include "app/window_frame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -163,8 +163,7 @@ bool TfmDialog::event(QEvent *event)
     const bool result = QDialog::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize
         || event->type() == QEvent::WindowActivate) {
-        const QWindow *window = windowHandle();
-        if (window && isVisible() && window->frameMargins() != FAppliedMargins)
+        if (isVisible() && DrawnFrame(*this) != FAppliedMargins)
             ApplyOuterSize();
     }
     return result;
@@ -172,11 +171,8 @@ bool TfmDialog::event(QEvent *event)
 
 void TfmDialog::ApplyOuterSize()
 {
-    const QWindow *window = windowHandle();
-    FAppliedMargins = window && isVisible() ? window->frameMargins() : QMargins();
-    const QSize outer = OuterSize + FGrowth;
-    setFixedSize(outer.width() - FAppliedMargins.left() - FAppliedMargins.right(),
-        outer.height() - FAppliedMargins.top() - FAppliedMargins.bottom());
+    FAppliedMargins = DrawnFrame(*this);
+    setFixedSize(ClientSizeFor(OuterSize + FGrowth, FAppliedMargins));
 }
 
 void TfmDialog::changeEvent(QEvent *event)

@@ -6,6 +6,7 @@
 #include "animwnd/main_window_animation.h"
 #include "app/about.h"
 #include "app/application.h"
+#include "app/event_gates.h"
 #include "app/glyphs.h"
 #include "app/messages.h"
 #include "app/widgets.h"
@@ -17,25 +18,19 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QSettings>
 #include <QToolTip>
 #include <QValidator>
-#include <QWindow>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
 TfmMain *fmMain = nullptr;
 
 namespace {
-constexpr QSize DesignSize(512, 152);
-constexpr QPoint DesignPosition(206, 213);
 constexpr int TextLimit = 16 * 1024 * 1024;
 
 QColor ToQColor(TColor color)
@@ -55,50 +50,6 @@ QFont DesignFont(const QString &family, int points, bool bold = false)
     font.setBold(bold);
     return font;
 }
-
-bool BelongsTo(const QObject *object, const QWidget *window)
-{
-    for (; object; object = object->parent())
-        if (object == window)
-            return true;
-    return false;
-}
-
-// While the text box has the focus, the keys of the menu's shortcuts go to the menu, not to the
-// box (a line edit claims Ctrl+C, Ctrl+X, Ctrl+A and others for itself). Keys that no menu item
-// claims reach the box as usual.
-class TShortcutGate : public QObject {
-public:
-    TShortcutGate(QMenuBar *menu, QObject *parent)
-        : QObject(parent)
-        , FMenu(menu)
-    { }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride && ClaimedByMenu(*static_cast<QKeyEvent *>(event))) {
-            event->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool ClaimedByMenu(const QKeyEvent &key) const
-    {
-        const QKeySequence pressed(key.keyCombination());
-        for (const QAction *top : FMenu->actions())
-            if (const QMenu *menu = top->menu())
-                for (const QAction *item : menu->actions())
-                    if (item->isEnabled() && !item->shortcut().isEmpty()
-                        && item->shortcut().matches(pressed) == QKeySequence::ExactMatch)
-                        return true;
-        return false;
-    }
-
-    QMenuBar *FMenu;
-};
 
 // The text box holds one line: a line break that reaches it (pasted, dropped, loaded) becomes a
 // space, as in a desktop's entry fields; a CR LF pair is one break.
@@ -128,34 +79,6 @@ public:
         pos = newPos;
         return Acceptable;
     }
-};
-
-// Tooltips of the main window's controls, floating toolbars included, show only while the
-// form's ShowHint is on.
-class TTooltipGate : public QObject {
-public:
-    explicit TTooltipGate(TfmMain *form)
-        : QObject(form)
-        , FForm(form)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~TTooltipGate() override
-    {
-        if (qApp)
-            qApp->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ToolTip && !FForm->ShowHint() && BelongsTo(watched, FForm))
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TfmMain *FForm;
 };
 
 // Qt's colour dialog keeps its custom colours in Qt's own settings file, read at the first
@@ -191,15 +114,7 @@ TfmMain::TfmMain(QWidget *parent)
     CreateAccess();
     CreateDialogs();
 
-    // A Wayland client can neither place its window nor read where the compositor put it (pos()
-    // stays 0, 0): there the position is only carried from loading to saving.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        FKeptPosition = DesignPosition;
-    else
-        move(DesignPosition);
-    FOuterSize = DesignSize;
-    ApplyOuterSize();
-    WMGetMinMaxInfo();
+    PlaceAsDesigned();
 
     RunHandler([this] { FormCreate(); });
     Toolbar971->RecordPlace();
@@ -431,159 +346,7 @@ void TfmMain::SetShowHint(bool on)
             window->hide();
 }
 
-// The frame around the window as the window manager has drawn it; while it is not known (before
-// the window is first framed, or while it is unmapped) the last one known.
-QMargins TfmMain::FrameMargins() const
-{
-    if (const QWindow *window = windowHandle(); window && isVisible()) {
-        const QMargins frame = window->frameMargins();
-        if (!frame.isNull())
-            return frame;
-    }
-    return FAppliedMargins;
-}
-
-// The outer size wanted, applied through the client size with the frame as it is now known.
-void TfmMain::ApplyOuterSize()
-{
-    const QMargins frame = FrameMargins();
-    FAppliedMargins = frame;
-    resize(FOuterSize.width() - frame.left() - frame.right(),
-        FOuterSize.height() - frame.top() - frame.bottom());
-}
-
-// The window manager frames the window only once it is on screen. The first time the frame is
-// known, the client size is adjusted so that the outer size is the one asked for; later changes
-// of the frame (maximizing takes the borders away) are only taken note of.
-void TfmMain::FollowFrame()
-{
-    const QMargins frame = FrameMargins();
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        FFillingMargins = frame;
-    if (frame == FAppliedMargins)
-        return;
-    if (!FFrameKnown && windowState() == Qt::WindowNoState) {
-        FFrameKnown = true;
-        FOuterSize = size().grownBy(FAppliedMargins);
-        FAppliedMargins = frame;
-        FNormalMargins = frame;
-        WMGetMinMaxInfo();
-        ApplyOuterSize();
-        return;
-    }
-    FAppliedMargins = frame;
-    // Limits changed while maximized would make the window manager forget the size to restore.
-    if (windowState() != Qt::WindowNoState)
-        return;
-    // Out of maximizing, the frame reported may for a moment still be the maximized one.
-    if (!FLeavingMaximized || frame != FFillingMargins)
-        FNormalMargins = frame;
-    WMGetMinMaxInfo();
-}
-
-int TfmMain::Left() const
-{
-    return FKeptPosition ? FKeptPosition->x() : pos().x();
-}
-
-int TfmMain::Top() const
-{
-    return FKeptPosition ? FKeptPosition->y() : pos().y();
-}
-
-int TfmMain::Width() const
-{
-    return size().grownBy(FAppliedMargins).width();
-}
-
-int TfmMain::Height() const
-{
-    return size().grownBy(FAppliedMargins).height();
-}
-
-// Whatever the store holds, the window's place stays within what the window system can hold
-// (X keeps positions in 16 bits) and its size within Qt's limit, so that no sum of a place
-// and a size overflows.
-namespace {
-int PlaceInRange(int value)
-{
-    return std::clamp(value, -32768, 32767);
-}
-
-int SizeInRange(int value)
-{
-    return std::clamp(value, 0, QWIDGETSIZE_MAX);
-}
-} // namespace
-
-void TfmMain::SetLeft(int value)
-{
-    if (FKeptPosition)
-        FKeptPosition->setX(PlaceInRange(value));
-    else
-        move(PlaceInRange(value), pos().y());
-}
-
-void TfmMain::SetTop(int value)
-{
-    if (FKeptPosition)
-        FKeptPosition->setY(PlaceInRange(value));
-    else
-        move(pos().x(), PlaceInRange(value));
-}
-
-void TfmMain::SetWidth(int value)
-{
-    FOuterSize = QSize(SizeInRange(value), Height());
-    ApplyOuterSize();
-}
-
-void TfmMain::SetHeight(int value)
-{
-    FOuterSize = QSize(Width(), SizeInRange(value));
-    ApplyOuterSize();
-}
-
-int TfmMain::ClientWidth() const
-{
-    return width();
-}
-
-int TfmMain::ClientHeight() const
-{
-    const QWidget *menu = menuWidget();
-    return height() - (menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0);
-}
-
 // --- Handlers of the window ----------------------------------------------------------------
-
-// Not smaller than the design size, not larger than the screen; both are outer sizes.
-void TfmMain::WMGetMinMaxInfo()
-{
-    const QMargins frame = FLeavingMaximized ? FNormalMargins : FrameMargins();
-    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    // Maximized, the window takes the work area the window manager gives it, in the frame it
-    // gives a maximized window (often without borders): a limit worked out from the frame of a
-    // window that is not maximized would leave strips of the screen uncovered. The minimum stays
-    // as it was (a change of it makes the window manager take the window out of maximizing).
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        return;
-    }
-    setMinimumSize(DesignSize - frameSize);
-    const QScreen *display = screen();
-    if (!display)
-        return;
-    const QSize limit = display->geometry().size() - frameSize;
-    // Just out of maximizing, the window manager's own restore of the size may still be on its
-    // way; a limit applied now would shrink the window to it and replace the size restored.
-    if (FLeavingMaximized) {
-        if (width() > limit.width() || height() > limit.height())
-            return;
-        FLeavingMaximized = false;
-    }
-    setMaximumSize(limit);
-}
 
 void TfmMain::FormResize()
 {
@@ -630,37 +393,6 @@ void TfmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
-}
-
-bool TfmMain::event(QEvent *event)
-{
-    const bool result = QMainWindow::event(event);
-    switch (event->type()) {
-    case QEvent::Resize:
-        FollowFrame();
-        if (FLeavingMaximized)
-            WMGetMinMaxInfo(); // the restored size may have come: the limit can follow
-        break;
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::WindowActivate:
-        FollowFrame();
-        break;
-    case QEvent::WindowStateChange: {
-        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
-        constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
-        FLeavingMaximized = (before & filling) && !(windowState() & filling);
-        FollowFrame();
-        WMGetMinMaxInfo();
-        break;
-    }
-    case QEvent::ScreenChangeInternal:
-        WMGetMinMaxInfo();
-        break;
-    default:
-        break;
-    }
-    return result;
 }
 
 void MinimizeTheProgramWith(const QWidget *box)

@@ -15,8 +15,9 @@
 // the one routine that composes the preview and puts it on the window at once.
 //
 // The handlers are grouped by subject over several files: main_form.cpp (the window, menu,
-// docks, dialogs and options), main_preview.cpp (preview and blend-type selector),
-// main_export.cpp (clipboard), main_settings.cpp (loading, saving, schemes).
+// docks, dialogs and options), main_placement.cpp (outer size, frame and size limits),
+// main_preview.cpp (preview and blend-type selector), main_export.cpp (clipboard),
+// main_settings.cpp (loading, saving, schemes).
 #pragma once
 
 #include "export/formats.h"
@@ -281,6 +282,7 @@ private:
     void ChangeSwatchColor(TColor &field, TShape *swatch);
 
     // Placement: the outer size is kept in step with the frame the window manager adds.
+    void PlaceAsDesigned(); // the design's position and outer size, with their limits
     QMargins FrameMargins() const;
     void ApplyOuterSize();
     void FollowFrame();
