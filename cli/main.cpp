@@ -484,8 +484,7 @@ int Export(const Options &options, const QString &text)
     output.UseTag = options.UseTag;
     output.Merge = options.Merge;
     bool written = true;
-    const TOutputDescription description
-        = DescribeCompactOutput(text, output, options.Format->ReadsCharacters);
+    const TOutputDescription description = DescribeOutput(text, output, options.Format->ReadsCharacters);
     const auto overBudget = [&](const TOutputLength &length) {
         if (!options.Budget || length.CodePoints <= *options.Budget)
             return false;

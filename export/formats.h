@@ -50,8 +50,8 @@ struct TFormatRow {
     bool Html; // goes on the clipboard as HTML too
     int BytesPerCharacter; // the fixed bytes of one unmerged character, with room to spare
     TEncoder Encode;
-    // Whether the encoder reads the characters and the colour sequence (the description's Bounds
-    // and Sequence); one that writes the text whole needs neither.
+    // Whether the encoder reads the characters and the colour sequence; one that writes the text
+    // whole needs neither, and its description need not split the text.
     bool ReadsCharacters = true;
 };
 

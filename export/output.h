@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // One description of the output, from which every output format is written: the text split into
-// characters (grapheme clusters), the colour of every entry of the colour sequence, the font
-// wrapper's name, size, bold and italic, and the options. Encoders read it and nothing else.
+// characters (grapheme clusters), the length of the colour sequence, the font wrapper's name,
+// size, bold and italic, and the options. Encoders read it and nothing else; they take each
+// entry's colour from TColorStream as they reach it, so no colour is stored.
 #pragma once
 
 #include "gradient/gradient.h"
@@ -28,33 +29,26 @@ struct TOutputOptions {
 
 struct TOutputDescription {
     QString Text;
-    // CharacterBounds(Text): character k (1-based) is the units [Bounds[k - 1], Bounds[k]).
-    std::vector<qsizetype> Bounds;
-    // One entry per position, 1 .. M in order; positions past Length() carry no character.
-    std::vector<TCharColor> Sequence;
     TOutputOptions Options;
-    // The compact form (DescribeCompactOutput): Sequence stays empty and the encoders take each
-    // position's colour as they reach it; the characters are CompactBounds (32-bit offsets), or,
-    // when that is empty too, every UTF-16 unit of the text, or Bounds for a text too long for
-    // 32-bit offsets.
-    bool Compact = false;
-    std::vector<std::int32_t> CompactBounds;
-    qsizetype CompactLength = 0; // characters
-    qsizetype CompactEntries = 0; // entries of the colour sequence
+    // Where the characters start: character k (0-based) is the UTF-16 units [start k, start k + 1)
+    // of CharacterBounds(Text). Bounds holds them as 32-bit offsets, and is empty when every unit
+    // is a character of its own (ASCII and Latin-1, CR LF aside); WideBounds holds them instead
+    // for a text of 2^31 units or more.
+    std::vector<std::int32_t> Bounds;
+    std::vector<qsizetype> WideBounds;
+    qsizetype Characters = 0;
+    // The entries of the colour sequence taken for ColoredLength characters (0 without characters).
+    qsizetype ColorEntries = 0;
 
-    qsizetype Length() const { return Compact ? CompactLength : static_cast<qsizetype>(Bounds.size()) - 1; }
-    // The number of entries of the colour sequence (0 without characters).
-    qsizetype Entries() const { return Compact ? CompactEntries : static_cast<qsizetype>(Sequence.size()); }
+    qsizetype Length() const { return Characters; }
+    qsizetype Entries() const { return ColorEntries; }
 };
 
-// Splits the text and takes its colour sequence; without `characters`, only the text and the
-// options are kept (Bounds and Sequence stay empty), for a format that writes the text whole.
+// Splits the text and counts its colour sequence: about four bytes per character at most besides
+// the text, none for a text of ASCII or Latin-1 alone (CR LF aside). Without `characters`, only
+// the text and the options are kept (no characters, no entries), for a format that writes the
+// text whole.
 TOutputDescription DescribeOutput(const QString &text, const TOutputOptions &options, bool characters = true);
 
-// The same output in less memory, for a long text written once: about four bytes per character
-// at most besides the text, none for a text of ASCII or Latin-1 alone (CR LF aside). Every format
-// writes from it exactly what it writes from DescribeOutput's description.
-TOutputDescription DescribeCompactOutput(
-    const QString &text, const TOutputOptions &options, bool characters = true);
 // The length the colour sequence is taken for: the characters, at most 2^31 - 1 of them.
 std::int32_t ColoredLength(const TOutputDescription &description);

@@ -209,22 +209,14 @@ struct TRunRules {
 
 // Calls visit(hasCharacter, first, last, colour) for every entry of the colour sequence in order:
 // [first, last) are the units of its character, or first == last == the text's end for an entry
-// past the end of the text. A compact description's colours are taken a block at a time.
+// past the end of the text. The colours are taken from the stream a block at a time.
 template<typename Visit> void ForEachEntry(const TOutputDescription &d, Visit &&visit)
 {
+    if (d.Entries() == 0)
+        return;
     const char16_t *units = QStringView(d.Text).utf16();
     const char16_t *textEnd = units + d.Text.size();
     const qsizetype length = d.Length();
-    if (!d.Compact) {
-        const qsizetype *starts = d.Bounds.data();
-        for (const TCharColor &entry : d.Sequence) {
-            if (entry.Position >= 1 && entry.Position <= length)
-                visit(true, units + starts[entry.Position - 1], units + starts[entry.Position], entry.Color);
-            else
-                visit(false, textEnd, textEnd, entry.Color);
-        }
-        return;
-    }
     const TColor *c = d.Options.Colors;
     TColorStream stream(ColoredLength(d), c[0], c[1], c[2], c[3], d.Options.Blend, d.Options.Space);
     const auto walk = [&](auto start) {
@@ -239,10 +231,10 @@ template<typename Visit> void ForEachEntry(const TOutputDescription &d, Visit &&
             }
         }
     };
-    if (!d.Bounds.empty())
-        walk([starts = d.Bounds.data()](qsizetype k) { return starts[k]; });
-    else if (!d.CompactBounds.empty())
-        walk([starts = d.CompactBounds.data()](qsizetype k) -> qsizetype { return starts[k]; });
+    if (!d.WideBounds.empty())
+        walk([starts = d.WideBounds.data()](qsizetype k) { return starts[k]; });
+    else if (!d.Bounds.empty())
+        walk([starts = d.Bounds.data()](qsizetype k) -> qsizetype { return starts[k]; });
     else
         walk([](qsizetype k) { return k; });
 }

@@ -63,20 +63,31 @@ inline bool IsSpaceText(QStringView character)
     return true;
 }
 
+// The colour sequence of the description's text, taken as the window takes it: the text split
+// by CharacterBounds, the colours of BuildColorSequence, both held whole.
+inline std::vector<TCharColor> ReferenceSequence(const TOutputDescription &d)
+{
+    const auto length = static_cast<std::int32_t>(CharacterCount(d.Text));
+    const TColor *c = d.Options.Colors;
+    return BuildColorSequence(length, c[0], c[1], c[2], c[3], d.Options.Blend, d.Options.Space);
+}
+
 // The colours the characters of the text must show: one per character, from the colour
 // sequence; with merging, a space shows the colour of the character before it, and spaces that
 // open the text that of the first other character.
 inline QList<TColor> ExpectedColors(const TOutputDescription &d)
 {
+    const std::vector<qsizetype> bounds = CharacterBounds(d.Text);
+    const std::vector<TCharColor> sequence = ReferenceSequence(d);
     QList<TColor> colors;
-    const qsizetype length = d.Length();
+    const auto length = static_cast<qsizetype>(bounds.size()) - 1;
     for (qsizetype k = 0; k < length; ++k)
-        colors << d.Sequence[static_cast<std::size_t>(k)].Color;
+        colors << sequence[static_cast<std::size_t>(k)].Color;
     if (!d.Options.Merge)
         return colors;
     const auto character = [&](qsizetype k) {
-        return QStringView(d.Text).mid(d.Bounds[static_cast<std::size_t>(k)],
-            d.Bounds[static_cast<std::size_t>(k + 1)] - d.Bounds[static_cast<std::size_t>(k)]);
+        return QStringView(d.Text).mid(bounds[static_cast<std::size_t>(k)],
+            bounds[static_cast<std::size_t>(k + 1)] - bounds[static_cast<std::size_t>(k)]);
     };
     qsizetype firstOther = 0;
     while (firstOther < length && IsSpaceText(character(firstOther)))
@@ -90,6 +101,23 @@ inline QList<TColor> ExpectedColors(const TOutputDescription &d)
             colors[k] = colors[k - 1];
     }
     return colors;
+}
+
+// The text as a format can carry it: the Minecraft section format cannot show a section sign, and
+// the terminal formats show no control characters; both write U+FFFD in their place.
+inline QString Carried(const QString &text, TOutputFormat format)
+{
+    QString out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0);
+        if ((format == TOutputFormat::McSection && u == 0x00A7)
+            || ((format == TOutputFormat::Ansi || format == TOutputFormat::Ansi256) && control))
+            out += QChar(0xFFFD);
+        else
+            out += c;
+    }
+    return out;
 }
 
 struct TCase {

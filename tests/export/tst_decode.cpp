@@ -3,13 +3,17 @@
 //
 // Reading our output back: every format gives back its text for random texts and options, its
 // colours where it carries them, and the record where it writes one; anything else is plain text.
+#include "format_cases.h"
+
 #include "export/clipboard_document.h"
 #include "export/decode.h"
+#include "text/characters.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using FormatCases::Carried;
 
 namespace {
 
@@ -27,23 +31,6 @@ QString RandomText(QRandomGenerator &random)
     for (int k = 0; k < pieces; ++k)
         text += kPieces[static_cast<qsizetype>(random.bounded(0, static_cast<int>(kPieces.size())))];
     return text;
-}
-
-// The text as a format can carry it: the Minecraft section format cannot show a section sign, and
-// the terminal formats show no control characters; both write U+FFFD in their place.
-QString Carried(const QString &text, TOutputFormat format)
-{
-    QString out;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool control = u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0);
-        if ((format == TOutputFormat::McSection && u == 0x00A7)
-            || ((format == TOutputFormat::Ansi || format == TOutputFormat::Ansi256) && control))
-            out += QChar(0xFFFD);
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -75,6 +62,10 @@ void TestDecode::roundTripOfEveryFormat()
         options.Merge = random.bounded(0, 3) == 0;
         options.FontName = random.bounded(0, 2) ? u"Arial"_s : u"Odd \"[<'>]\" \u00A7 Face"_s;
         const TOutputDescription description = DescribeOutput(text, options);
+        const auto &c = options.Colors;
+        const std::vector<TCharColor> sequence
+            = BuildColorSequence(static_cast<std::int32_t>(CharacterCount(text)), c[0], c[1], c[2], c[3],
+                options.Blend, options.Space);
         for (const TFormatRow &row : OutputFormats()) {
             const QByteArray encoded = BuildOutput(description, row.Format);
             const TDecodedOutput decoded = DecodeOutput(encoded);
@@ -89,7 +80,7 @@ void TestDecode::roundTripOfEveryFormat()
             if (options.Merge || row.Format == TOutputFormat::Css)
                 continue; // merging gives a space its neighbour's colour; css has its stops only
             for (qsizetype k = 0; k < description.Length(); ++k) {
-                TColor expected = description.Sequence[static_cast<std::size_t>(k)].Color;
+                TColor expected = sequence[static_cast<std::size_t>(k)].Color;
                 if (row.Format == TOutputFormat::Ansi256)
                     expected = Xterm256Color(NearestXterm256(expected));
                 QVERIFY2(
@@ -129,7 +120,7 @@ void TestDecode::recordRestoresColoursAndBlendType()
             const auto &c = options.Colors;
             const auto length = static_cast<std::int32_t>(description.Length());
             QCOMPARE(BuildColorSequence(length, c[0], c[1], c[2], c[3], decoded.Record->Blend, options.Space),
-                description.Sequence);
+                BuildColorSequence(length, c[0], c[1], c[2], c[3], options.Blend, options.Space));
         }
     }
 }
