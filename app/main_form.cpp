@@ -3,7 +3,7 @@
 
 #include "app/main_form.h"
 
-#include "animwnd/main_window_animation.h"
+#include "animwnd/qt/main_window_animation.h"
 #include "app/about.h"
 #include "app/application.h"
 #include "app/event_gates.h"

@@ -5,7 +5,7 @@
 // take the component's path, the other top-level windows hide and come back, the main window keeps
 // its place, and nothing of the component outlives it.
 #include "animwnd/AnimWnd.h"
-#include "animwnd/main_window_animation.h"
+#include "animwnd/qt/main_window_animation.h"
 
 #include <QMainWindow>
 #include <QTest>

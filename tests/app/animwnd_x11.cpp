@@ -6,7 +6,7 @@
 // (not withdrawn) with its floating tool window and an open dialog hidden, and comes back at its
 // place and size with everything it had, the dialog still running.
 #include "animwnd/AnimWnd.h"
-#include "animwnd/main_window_animation.h"
+#include "animwnd/qt/main_window_animation.h"
 
 #include "tests/support/desktop.h"
 

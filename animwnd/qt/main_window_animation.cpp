@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Quillmere
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "animwnd/main_window_animation.h"
+#include "animwnd/qt/main_window_animation.h"
 
 #include "animwnd/AnimWnd.h"
 
