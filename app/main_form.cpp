@@ -145,7 +145,15 @@ void TfmMain::CreateComponents()
     setCentralWidget(Preview);
 
     new TTooltipGate(this);
-    AnimateWindow1 = std::make_unique<TMainWindowAnimation>(this);
+    // A failure of the animation ends the step it happened in and shows in the error box once
+    // the window-state change or the queued step that raised it is over.
+    AnimateWindow1 = std::make_unique<TMainWindowAnimation>(this, [](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            ShowHandlerException(true);
+        }
+    });
 }
 
 QAction *TfmMain::AddMenuItem(QMenu *menu, const char *name, const QString &caption,

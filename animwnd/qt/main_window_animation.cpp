@@ -13,11 +13,44 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 #include <vector>
 
 using namespace winapi;
 
 namespace {
+
+// Hands a failure to the program's handler, or to the log when there is none. Nothing leaves:
+// this runs where Qt called in.
+void Report(const TAnimationErrorHandler &onError, std::exception_ptr error) noexcept
+{
+    try {
+        if (onError) {
+            onError(error);
+            return;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &known) {
+            qCritical("Window animation: %s", known.what());
+        } catch (...) {
+            qCritical("Window animation: unknown error");
+        }
+    } catch (...) {
+        // The handler failed too; the callback ends all the same.
+    }
+}
+
+// Runs a step that Qt has called (an event filter, a queued call, a timer) so that an exception
+// of the component or the layer ends the step here instead of unwinding through Qt's frames.
+template<typename Step> void Guarded(const TAnimationErrorHandler &onError, Step &&step) noexcept
+{
+    try {
+        std::forward<Step>(step)();
+    } catch (...) {
+        Report(onError, std::current_exception());
+    }
+}
 
 RECT ToRect(const QRect &r)
 {
@@ -118,12 +151,14 @@ private:
 // shows them again where they were.
 class TApplicationBinding : public TWindowBinding {
 public:
-    explicit TApplicationBinding(QWidget *mainWindow)
+    TApplicationBinding(QWidget *mainWindow, const TAnimationErrorHandler &onError)
         : FMain(mainWindow)
+        , FOnError(onError)
     {
         FCheck.setSingleShot(true);
         FCheck.setInterval(CheckDelayMs);
-        QObject::connect(&FCheck, &QTimer::timeout, &FCheck, [this] { CheckShown(); });
+        QObject::connect(
+            &FCheck, &QTimer::timeout, &FCheck, [this] { Guarded(FOnError, [this] { CheckShown(); }); });
     }
     void Minimized() override
     {
@@ -200,6 +235,7 @@ private:
         QPoint Pos;
     };
     QPointer<QWidget> FMain;
+    const TAnimationErrorHandler &FOnError;
     std::vector<THidden> FHidden;
 };
 
@@ -238,9 +274,10 @@ private:
 } // namespace
 
 struct TMainWindowAnimation::Data : QObject {
-    explicit Data(QWidget *mainWindow)
+    Data(QWidget *mainWindow, TAnimationErrorHandler onError)
         : Main(mainWindow)
-        , AppBinding(mainWindow)
+        , OnError(std::move(onError))
+        , AppBinding(mainWindow, OnError)
     { }
 
     // The window manager has minimized or restored the real window: the component hears of it as
@@ -250,32 +287,33 @@ struct TMainWindowAnimation::Data : QObject {
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::WindowStateChange && watched == Main && App && !Translating) {
-            const bool minimized = Main->windowState() & Qt::WindowMinimized;
-            const HWND app = App->Handle();
             Translating = true;
-            try {
-                if (minimized && !IsIconic(app))
-                    SendMessage(Form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-                else if (!minimized && IsIconic(app))
-                    SendMessage(app, WM_SYSCOMMAND, SC_RESTORE, 0);
-            } catch (...) {
-                Translating = false;
-                throw;
-            }
+            Guarded(OnError, [this] { Translate(); });
             Translating = false;
         }
         return false;
     }
 
+    void Translate()
+    {
+        const bool minimized = Main->windowState() & Qt::WindowMinimized;
+        const HWND app = App->Handle();
+        if (minimized && !IsIconic(app))
+            SendMessage(Form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        else if (!minimized && IsIconic(app))
+            SendMessage(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+
     QPointer<QWidget> Main;
+    const TAnimationErrorHandler OnError;
     TApplicationBinding AppBinding;
     std::unique_ptr<forms::TApplication> App;
     TBoundForm *Form = nullptr; // owned by App
     bool Translating = false;
 };
 
-TMainWindowAnimation::TMainWindowAnimation(QWidget *mainWindow)
-    : d(std::make_unique<Data>(mainWindow))
+TMainWindowAnimation::TMainWindowAnimation(QWidget *mainWindow, TAnimationErrorHandler onError)
+    : d(std::make_unique<Data>(mainWindow, std::move(onError)))
 {
     // One per program: the class library has one application object.
     if (!mainWindow || forms::Application)
@@ -292,10 +330,10 @@ TMainWindowAnimation::TMainWindowAnimation(QWidget *mainWindow)
     d->App->SetMainForm(d->Form);
 
     mainWindow->installEventFilter(d.get());
-    SetPostNotifier([] {
+    SetPostNotifier([onError = d->OnError] {
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                app, [] { DispatchPostedMessages(); }, Qt::QueuedConnection);
+                app, [onError] { Guarded(onError, [] { DispatchPostedMessages(); }); }, Qt::QueuedConnection);
     });
 }
 

@@ -12,15 +12,26 @@
 // hides the program's other top-level windows (floating toolbars, an open dialog, which keeps
 // running); restoring brings them all back where they were. One per program: a second instance
 // does nothing. It may outlive the window or be destroyed before it.
+//
+// The component and the window-system layer run inside Qt's callbacks (the main window's state
+// change, the event-loop turn that dispatches the layer's posted messages, a timer). A failure
+// there (an exception of the class library or of the layer) ends that callback and goes to
+// onError, never through Qt's frames; the program goes on. onError runs inside that callback, so
+// a handler that opens a modal box should open it once the callback is over. Without onError the
+// failure is logged.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 class QWidget;
 
+using TAnimationErrorHandler = std::function<void(std::exception_ptr error)>;
+
 class TMainWindowAnimation {
 public:
-    explicit TMainWindowAnimation(QWidget *mainWindow);
+    explicit TMainWindowAnimation(QWidget *mainWindow, TAnimationErrorHandler onError = {});
     ~TMainWindowAnimation();
     TMainWindowAnimation(const TMainWindowAnimation &) = delete;
     TMainWindowAnimation &operator=(const TMainWindowAnimation &) = delete;

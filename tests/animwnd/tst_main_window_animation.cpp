@@ -3,13 +3,17 @@
 //
 // TMainWindowAnimation on a real (offscreen) main window: the program's own minimize and restore
 // take the component's path, the other top-level windows hide and come back, the main window keeps
-// its place, and nothing of the component outlives it.
+// its place, nothing of the component outlives it, and a failure under Qt's callbacks ends there.
 #include "animwnd/AnimWnd.h"
 #include "animwnd/qt/main_window_animation.h"
 
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace winapi;
 
@@ -44,6 +48,8 @@ private slots:
     void nothingOutlivesTheComponent_data();
     void nothingOutlivesTheComponent();
     void secondInstanceStaysOutOfTheWay();
+    void failureUnderQtsCallbacksEndsThere_data();
+    void failureUnderQtsCallbacksEndsThere();
 };
 
 void TestMainWindowAnimation::programsMinimizeAndRestoreTakeTheComponentsPath()
@@ -124,6 +130,67 @@ void TestMainWindowAnimation::secondInstanceStaysOutOfTheWay()
     QVERIFY(IsIconic(app));
     p.Main.showNormal();
     QVERIFY(!IsIconic(app));
+}
+
+void TestMainWindowAnimation::failureUnderQtsCallbacksEndsThere_data()
+{
+    QTest::addColumn<bool>("posted");
+    QTest::addColumn<bool>("handled");
+    QTest::newRow("the main window's state change") << false << true;
+    QTest::newRow("a posted message, dispatched from the event loop") << true << true;
+    QTest::newRow("no handler: logged") << false << false;
+}
+
+// The layer fails (the application window's procedure was released while still installed) inside
+// a callback of Qt's: the failure reaches the handler, the test goes on past the call that made Qt
+// call in, and once the layer is sound again the component works as before.
+void TestMainWindowAnimation::failureUnderQtsCallbacksEndsThere()
+{
+    QFETCH(bool, posted);
+    QFETCH(bool, handled);
+    std::vector<std::string> errors;
+    TAnimationErrorHandler onError;
+    if (handled)
+        onError = [&errors](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                errors.emplace_back(e.what());
+            }
+        };
+    QMainWindow main;
+    TMainWindowAnimation animation(&main, onError);
+    main.setGeometry(120, 140, 520, 200);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const HWND app = AppWindow();
+    const WNDPROC broken = MakeObjectInstance([](TMessage &) {});
+    const LONG_PTR sound = SetWindowLong(app, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(broken));
+    FreeObjectInstance(broken);
+    if (!handled)
+        QTest::ignoreMessage(
+            QtCriticalMsg, QRegularExpression(QStringLiteral("^Window animation: .*released")));
+
+    if (posted) {
+        QVERIFY(PostMessage(app, WM_SYSCOMMAND, SC_MINIMIZE, 0));
+        QTRY_VERIFY(PostedMessages().empty());
+    } else {
+        main.showMinimized(); // the component's minimize moves the application window: it fails
+        QVERIFY(main.isMinimized());
+        main.showNormal();
+    }
+    if (handled) {
+        QCOMPARE(errors.size(), std::size_t(1));
+        QVERIFY2(errors.front().find("released") != std::string::npos, errors.front().c_str());
+    }
+    QVERIFY(!IsIconic(app));
+
+    SetWindowLong(app, GWL_WNDPROC, sound);
+    main.showMinimized();
+    QVERIFY(IsIconic(app));
+    main.showNormal();
+    QVERIFY(!IsIconic(app));
+    QCOMPARE(errors.size(), std::size_t(handled ? 1 : 0));
 }
 
 QTEST_MAIN(TestMainWindowAnimation)

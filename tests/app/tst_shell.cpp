@@ -5,6 +5,7 @@
 // placement and size limits, the ways of closing it, and the error box for failing handlers.
 #include "shell_support.h"
 
+#include "animwnd/class_library.h"
 #include "app/glyphs.h"
 #include "app/messages.h"
 #include "app/widgets.h"
@@ -101,6 +102,7 @@ private slots:
     void exitPathsReachFormClose_data();
     void exitPathsReachFormClose();
     void handlerExceptionShownInErrorBox();
+    void animationFailureShownInErrorBox();
     void closeThatCannotSaveKeepsTheWindowOpen();
     void glyphsStaySharpWhenScaled_data();
     void glyphsStaySharpWhenScaled();
@@ -464,6 +466,36 @@ void TestShell::handlerExceptionShownInErrorBox()
     QVERIFY(!fmMain->FClosing);
     QTest::keyClicks(fmMain->edMain, QStringLiteral("x"));
     QVERIFY(fmMain->edMain->text().endsWith(QLatin1Char('x')));
+}
+
+// The animation component fails inside the main window's state change (the application window's
+// procedure released while still installed): the error box shows it once the change is over, and
+// the program goes on.
+void TestShell::animationFailureShownInErrorBox()
+{
+    using namespace winapi;
+    TBoxCatcher boxes;
+    const HWND app = forms::Application->Handle();
+    const WNDPROC broken = MakeObjectInstance([](TMessage &) {});
+    const LONG_PTR sound = SetWindowLong(app, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(broken));
+    FreeObjectInstance(broken);
+
+    fmMain->showMinimized();
+    QVERIFY(fmMain->isMinimized());
+    QCOMPARE(boxes.Boxes.size(), 0);
+    QTRY_COMPARE(boxes.Boxes.size(), 1);
+    QCOMPARE(boxes.Boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.Boxes[0].caption, QStringLiteral("Lumiweft"));
+    QVERIFY2(boxes.Boxes[0].text.contains(QStringLiteral("released")), qPrintable(boxes.Boxes[0].text));
+
+    SetWindowLong(app, GWL_WNDPROC, sound);
+    fmMain->showNormal();
+    QVERIFY(!fmMain->isMinimized());
+    fmMain->showMinimized();
+    QVERIFY(IsIconic(app));
+    fmMain->showNormal();
+    QVERIFY(!IsIconic(app));
+    QCOMPARE(boxes.Boxes.size(), 1);
 }
 
 void TestShell::closeThatCannotSaveKeepsTheWindowOpen()
