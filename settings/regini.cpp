@@ -4,6 +4,7 @@
 #include "settings/regini.h"
 
 #include "settings/ini_text.h"
+#include "settings/stored_numbers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -53,71 +54,6 @@ QString Reason(const std::error_code &error)
 QString ErrnoReason()
 {
     return Reason(std::error_code(errno, std::generic_category()));
-}
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// Up to eight hex digits, taken as an unsigned 32-bit number and wrapped into the signed range.
-bool ReadHex(QStringView digits, bool negative, int &value)
-{
-    if (digits.isEmpty() || digits.size() > 8)
-        return false;
-    quint32 v = 0;
-    for (QChar c : digits) {
-        const int h = HexDigit(c);
-        if (h < 0)
-            return false;
-        v = v * 16u + static_cast<quint32>(h);
-    }
-    if (negative)
-        v = 0u - v;
-    value = static_cast<int>(v);
-    return true;
-}
-
-bool ReadDecimal(QStringView digits, bool negative, int &value)
-{
-    if (digits.isEmpty())
-        return false;
-    qint64 v = 0;
-    for (QChar c : digits) {
-        const char16_t u = c.unicode();
-        if (u < u'0' || u > u'9')
-            return false;
-        v = v * 10 + (u - u'0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > 2147483647LL)
-        return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-// An optional sign, then decimal digits or "$" and hex digits, up to the end of the text.
-bool ReadSignedNumber(QStringView text, int &value)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i < text.size() && text[i] == u'$')
-        return ReadHex(text.mid(i + 1), negative, value);
-    return ReadDecimal(text.mid(i), negative, value);
 }
 
 bool IsOurSection(const QString &key)
@@ -333,7 +269,7 @@ TRegIniFile::TRegIniFile()
 { }
 
 TRegIniFile::TRegIniFile(const QString &fileName)
-    : d(std::make_shared<Data>())
+    : d(std::make_unique<Data>())
 {
     // A store that is a link to a file elsewhere (a folder of dotfiles), even through further
     // links, is saved into that file, so every link stays a link.
@@ -354,6 +290,8 @@ TRegIniFile::TRegIniFile(const QString &fileName)
     if (d->exists && !d->bytesRead && d->keptAside.isEmpty())
         UnreadStores().insert(d->fileName);
 }
+
+TRegIniFile::~TRegIniFile() = default;
 
 QString TRegIniFile::DefaultFileName()
 {
@@ -387,14 +325,16 @@ int TRegIniFile::ReadInteger(const QString &section, const QString &name, int de
 {
     if (!d->values.contains(section + u'/' + name))
         return defaultValue;
-    const QString text = ReadString(section, name, QString());
     int value = 0;
-    return ReadStoredInteger(text, value) ? value : defaultValue;
+    return ReadStoredInteger(ReadString(section, name, QString()), value) ? value : defaultValue;
 }
 
 bool TRegIniFile::ReadBool(const QString &section, const QString &name, bool defaultValue) const
 {
-    return ReadInteger(section, name, defaultValue ? 1 : 0) != 0;
+    if (!d->values.contains(section + u'/' + name))
+        return defaultValue;
+    bool value = false;
+    return ReadStoredBool(ReadString(section, name, QString()), value) ? value : defaultValue;
 }
 
 void TRegIniFile::WriteString(const QString &section, const QString &name, const QString &value)
@@ -407,12 +347,12 @@ void TRegIniFile::WriteString(const QString &section, const QString &name, const
 
 void TRegIniFile::WriteInteger(const QString &section, const QString &name, int value)
 {
-    WriteString(section, name, QString::number(value));
+    WriteString(section, name, StoredInteger(value));
 }
 
 void TRegIniFile::WriteBool(const QString &section, const QString &name, bool value)
 {
-    WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteString(section, name, StoredBool(value));
 }
 
 void TRegIniFile::EraseSection(const QString &section)
@@ -545,6 +485,12 @@ void TRegIniFile::Commit()
     }
 
     // The new store, written and flushed to the disk, then renamed over the old one.
+    //
+    // Not through QSaveFile, though it makes the same new-file-and-rename: Qt 6.4's
+    // QSaveFile::commit() calls fdatasync() and ignores what it returns, so a write that the disk
+    // refuses only when it is flushed (a failing disk, a full quota or network share) would still
+    // be renamed over the old store and reported as a success; nor does it sync the folder, so
+    // the rename itself could be lost in a crash. Here each of those steps is checked.
     QTemporaryFile made(newTemplate); // made exclusively, 0600 until it takes the old mode
     made.setAutoRemove(false);
     if (!made.open())
@@ -714,19 +660,4 @@ QString TRegIniFile::KeepAside()
         ::close(fd);
 #endif
     return d->keptAside = name;
-}
-
-bool ReadStoredInteger(const QString &text, int &value)
-{
-    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X'))
-        return ReadHex(QStringView(text).mid(2), false, value);
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    return ReadSignedNumber(QStringView(text).mid(i), value);
-}
-
-bool StrToIntStrict(const QString &text, int &value)
-{
-    return ReadSignedNumber(text, value);
 }

@@ -22,6 +22,8 @@
 // not been kept aside, no save replaces it.
 #pragma once
 
+#include "settings/stored_numbers.h" // the rules ReadInteger, ReadBool and the writers follow
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -43,6 +45,10 @@ public:
     TRegIniFile();
     // Opens the store in the given file (tests, tools).
     explicit TRegIniFile(const QString &fileName);
+    // One object a store: a copy would save changes the other never sees.
+    TRegIniFile(const TRegIniFile &) = delete;
+    TRegIniFile &operator=(const TRegIniFile &) = delete;
+    ~TRegIniFile();
 
     // The file QSettings names for the user's store.
     static QString DefaultFileName();
@@ -50,9 +56,8 @@ public:
     QString FileName() const;
 
     // Reading rules: a missing section or value gives the default; a present empty string is
-    // the empty string. Integers: "0x"/"0X" hex, or leading blanks, an optional sign and
-    // decimal digits or "$" hex; anything that does not read whole gives the default. Booleans
-    // are integers, any non-zero value true. A value that is not a string throws
+    // the empty string. Integers and booleans are read as settings/stored_numbers.h says;
+    // anything that does not read whole gives the default. A value that is not a string throws
     // "Invalid data type for '<name>'".
     QString ReadString(const QString &section, const QString &name, const QString &defaultValue) const;
     int ReadInteger(const QString &section, const QString &name, int defaultValue) const;
@@ -81,13 +86,5 @@ public:
 
 private:
     struct Data;
-    std::shared_ptr<Data> d;
+    std::unique_ptr<Data> d;
 };
-
-// The reading rule for integers as a pure function: true and the value when text reads whole.
-// Hex forms take up to 8 digits and wrap into the signed 32-bit range; decimal must fit it.
-bool ReadStoredInteger(const QString &text, int &value);
-
-// The strict conversion of a scheme field: an optional sign and decimal digits, or "$" and hex
-// digits, nothing else (no blanks). Same 32-bit rules as above.
-bool StrToIntStrict(const QString &text, int &value);

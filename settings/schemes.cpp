@@ -5,6 +5,7 @@
 
 #include "settings/regini.h"
 #include "settings/settings_values.h"
+#include "settings/stored_numbers.h"
 
 #include <QCoreApplication>
 
@@ -60,11 +61,11 @@ QString FormatSchemeValue(const TSchemeTable &table, int slot)
 {
     const auto s = static_cast<std::size_t>(slot);
     const QChar blank = u' ';
-    return QString::number(static_cast<qint32>(table.FirstColors[s])) + blank
-        + QString::number(static_cast<qint32>(table.SecondColors[s])) + blank
-        + QString::number(static_cast<qint32>(table.ThirdColors[s])) + blank
-        + QString::number(static_cast<qint32>(table.FourthColors[s])) + blank
-        + QString::number(table.BlendTypes[s]) + blank + table.Names[s];
+    return StoredInteger(static_cast<qint32>(table.FirstColors[s])) + blank
+        + StoredInteger(static_cast<qint32>(table.SecondColors[s])) + blank
+        + StoredInteger(static_cast<qint32>(table.ThirdColors[s])) + blank
+        + StoredInteger(static_cast<qint32>(table.FourthColors[s])) + blank
+        + StoredInteger(table.BlendTypes[s]) + blank + table.Names[s];
 }
 
 void ParseSchemeValue(const QString &data, TSchemeTable &table, int slot)
@@ -78,7 +79,7 @@ void ParseSchemeValue(const QString &data, TSchemeTable &table, int slot)
             text = rest.first(blank);
             rest = rest.sliced(blank + 1);
         }
-        if (!StrToIntStrict(text.toString(), field))
+        if (!StrToIntStrict(text, field))
             throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
     const auto s = static_cast<std::size_t>(slot);

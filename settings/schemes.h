@@ -41,6 +41,8 @@ struct TSchemeTable {
     int Add(const QString &name, TColor c1, TColor c2, TColor c3, TColor c4, TBlendType blendType);
     // Moves every later slot one place down and frees slot 255.
     void Remove(int slot);
+
+    bool operator==(const TSchemeTable &) const = default; // every slot, free ones included
 };
 
 // The stored data of slot `slot` of the table.

@@ -43,6 +43,8 @@ struct TSettingsValues {
     QString OutputFormat; // OUTPUTFORMAT: the name of the output format, "font" by default
     bool Merge {}; // MERGE: "Merge Equal Neighbours"
     bool OutputLength {}; // OUTPUTLENGTH: "Show Output Length"
+
+    bool operator==(const TSettingsValues &) const = default;
 };
 
 inline const QString SettingsSection = QStringLiteral("SETTINGS");
