@@ -10,6 +10,7 @@
 #include "app/glyphs.h"
 #include "app/messages.h"
 #include "app/widgets.h"
+#include "preview/qt_color.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,16 +33,6 @@ TfmMain *fmMain = nullptr;
 
 namespace {
 constexpr int TextLimit = 16 * 1024 * 1024;
-
-QColor ToQColor(TColor color)
-{
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
-TColor FromQColor(const QColor &color)
-{
-    return MakeColor(color.red(), color.green(), color.blue());
-}
 
 QFont DesignFont(const QString &family, int points, bool bold = false)
 {

@@ -3,6 +3,8 @@
 
 #include "app/widgets.h"
 
+#include "preview/qt_color.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -17,11 +19,6 @@
 #include <algorithm>
 
 namespace {
-QColor ToQColor(TColor color)
-{
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
 // A dotted ring one pixel inside the widget's edge, in black or white, whichever stands out more
 // from the colour beneath.
 void PaintFocusRing(QWidget *widget, QPainter &painter, TColor beneath, int inset)

@@ -3,6 +3,7 @@
 
 #include "preview/renderer.h"
 
+#include "preview/qt_color.h"
 #include "text/characters.h"
 #include "text/visual_order.h"
 
@@ -25,11 +26,6 @@
 #include <vector>
 
 namespace {
-
-QRgb ToRgb(TColor color)
-{
-    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
-}
 
 // The widths of the distinct characters of one text, each measured once during one redraw.
 // Measuring every character as a string of its own would take tens of milliseconds for a long
@@ -227,7 +223,7 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
         ? QImage(logicalWidth, logicalHeight, QImage::Format_RGB32)
         : QImage(qCeil(logicalWidth * scale), qCeil(logicalHeight * scale), QImage::Format_RGB32);
     frame.setDevicePixelRatio(scale);
-    const QColor background = QColor::fromRgb(ToRgb(inputs.Background));
+    const QColor background = ToQColor(inputs.Background);
     frame.fill(background);
 
     QPainter painter(&frame);
@@ -330,7 +326,7 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
                 break;
             if (at + reach <= 0 || static_cast<std::size_t>(k) >= sequence.size())
                 continue;
-            const QColor color = QColor::fromRgb(ToRgb(sequence[static_cast<std::size_t>(k)].Color));
+            const QColor color = ToQColor(sequence[static_cast<std::size_t>(k)].Color);
             painter.setPen(color);
             if (shape.Shared)
                 painter.setClipRect(QRectF(cellLeft, y - reach, shape.Width, textHeight + 2 * reach));
@@ -366,7 +362,7 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
         if (x + width + reach > 0) {
             const int left = static_cast<int>(x);
             painter.fillRect(QRect(left, y, width, textHeight), background);
-            const QColor color = QColor::fromRgb(ToRgb(entry->Color));
+            const QColor color = ToQColor(entry->Color);
             painter.setPen(color);
             painter.drawText(QPoint(left, baseline), character(k).toString());
             for (const int top : lines)
@@ -409,7 +405,7 @@ void SimulateColorVision(QImage &image, TColorVision vision)
                 if (found == seen.cend()) {
                     const TColor simulated
                         = SimulateColorVision(MakeColor(qRed(in), qGreen(in), qBlue(in)), vision);
-                    found = seen.insert(in, ToRgb(simulated));
+                    found = seen.insert(in, ToQRgb(simulated));
                 }
                 lastIn = in;
                 lastOut = *found;

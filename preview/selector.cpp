@@ -3,6 +3,8 @@
 
 #include "preview/selector.h"
 
+#include "preview/qt_color.h"
+
 #include <QPainter>
 
 #include <array>
@@ -95,11 +97,6 @@ QImage Transparent(int width, int height)
     return image;
 }
 
-QRgb ToRgb(TColor color)
-{
-    return qRgb(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
 } // namespace
 
 QImage BlendIcon(int index)
@@ -170,6 +167,6 @@ QImage RenderBlendSelector(
     const std::array<TColor, 4> colors = { color1, color2, color3, color4 };
     for (const TFillPoint &point : Pictures()[static_cast<std::size_t>(blendType)].Fills)
         FloodFillBorder(
-            box, QPoint(point.X, point.Y), ToRgb(colors[static_cast<std::size_t>(point.Color - 1)]), kBlack);
+            box, QPoint(point.X, point.Y), ToQRgb(colors[static_cast<std::size_t>(point.Color - 1)]), kBlack);
     return box;
 }
