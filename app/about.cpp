@@ -54,7 +54,8 @@ void TfmAbout::CreateControls()
     Image1->setPixmap(ApplicationIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
 
     const QChar quote(u'"');
-    Label1 = AddLabel(this, "Label1", 48, 8, tr("Lumiweft - version 2.21"));
+    Label1
+        = AddLabel(this, "Label1", 48, 8, tr("Lumiweft - version %1").arg(QStringLiteral(LUMIWEFT_VERSION)));
     Label3 = AddLabel(this, "Label3", 48, 80, quote + tr("The only application whose icon took"));
     Label4 = AddLabel(this, "Label4", 48, 96, tr("  longer to make than the program itself.") + quote);
 

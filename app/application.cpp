@@ -144,7 +144,7 @@ TApplication::TApplication(int &argc, char **argv)
     setApplicationName(QStringLiteral("Lumiweft"));
     // No display name: Qt would append it to every window's title ("About - Lumiweft").
     setOrganizationName(QStringLiteral("Quillmere"));
-    setApplicationVersion(QStringLiteral("2.21"));
+    setApplicationVersion(QStringLiteral(LUMIWEFT_VERSION));
     setDesktopFileName(QStringLiteral("org.quillmere.Lumiweft"));
     setWindowIcon(ApplicationIcon());
 }

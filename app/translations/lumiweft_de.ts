@@ -50,8 +50,8 @@
         <translation>Info</translation>
     </message>
     <message>
-        <source>Lumiweft - version 2.21</source>
-        <translation>Lumiweft – Version 2.21</translation>
+        <source>Lumiweft - version %1</source>
+        <translation>Lumiweft – Version %1</translation>
     </message>
     <message>
         <source>The only application whose icon took</source>

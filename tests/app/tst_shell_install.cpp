@@ -17,6 +17,7 @@ class TestShellInstall : public QObject {
 private slots:
     void initTestCase();
     void programAndDesktopFiles();
+    void metainfoNamesThisRelease();
     void iconInEverySize_data();
     void iconInEverySize();
 
@@ -58,6 +59,20 @@ void TestShellInstall::programAndDesktopFiles()
     QVERIFY(xml.contains("<id>org.quillmere.Lumiweft</id>"));
     QVERIFY(xml.contains("<launchable type=\"desktop-id\">org.quillmere.Lumiweft.desktop</launchable>"));
     QVERIFY(xml.contains("<binary>lumiweft</binary>"));
+}
+
+// The latest release the AppStream description lists is the version being built, on its day.
+void TestShellInstall::metainfoNamesThisRelease()
+{
+    QFile metainfo(
+        QDir(FPrefix.path()).filePath(QStringLiteral("share/metainfo/org.quillmere.Lumiweft.metainfo.xml")));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    const QByteArray xml = metainfo.readAll();
+    const qsizetype first = xml.indexOf("<release ");
+    QVERIFY(first >= 0);
+    const QByteArray latest = xml.mid(first, xml.indexOf('>', first) + 1 - first);
+    QCOMPARE(
+        latest, QByteArray("<release version=\"" LUMIWEFT_VERSION "\" date=\"" LUMIWEFT_RELEASE_DATE "\">"));
 }
 
 void TestShellInstall::iconInEverySize_data()
