@@ -137,10 +137,10 @@ public:
 
     // --- State, in design order -----------------------------------------------------------
     TColor FBackground = 0;
-    TColor FColor1 = 65280;
-    TColor FColor2 = 12632256;
-    TColor FColor3 = 16711680;
-    TColor FColor4 = 12632256;
+    TColor FColor1 = DefaultColors[0];
+    TColor FColor2 = DefaultColors[1];
+    TColor FColor3 = DefaultColors[2];
+    TColor FColor4 = DefaultColors[3];
     TBlendType FBlendType = btTwoColor;
     bool FConfirmationsOff = false;
     bool FSaveOnExit = false;

@@ -127,7 +127,7 @@ std::string FormatsHelp()
 
 struct Options {
     std::optional<std::string_view> Text;
-    TColor Colors[4] = { 65280, 12632256, 16711680, 12632256 };
+    TColor Colors[4] = { DefaultColors[0], DefaultColors[1], DefaultColors[2], DefaultColors[3] };
     TBlendType Blend = btTwoColor;
     std::string_view FontName = "Arial";
     int FontSize = 10;

@@ -15,7 +15,7 @@
 #include <vector>
 
 struct TOutputOptions {
-    TColor Colors[4] = { 65280, 12632256, 16711680, 12632256 };
+    TColor Colors[4] = { DefaultColors[0], DefaultColors[1], DefaultColors[2], DefaultColors[3] };
     TBlendType Blend = btTwoColor;
     TBlendSpace Space = TBlendSpace::Srgb; // where the runs' steps are taken
     QString FontName = QStringLiteral("Arial");

@@ -46,6 +46,11 @@ inline constexpr TColor MakeColor(int red, int green, int blue)
         | (static_cast<TColor>(blue & 0xFF) << 16);
 }
 
+// The four colours of a first start, and of lumiweft-export when none is given: lime, silver,
+// blue, silver (stored as 65280, 12632256, 16711680, 12632256).
+inline constexpr TColor DefaultColors[4]
+    = { MakeColor(0, 255, 0), MakeColor(192, 192, 192), MakeColor(0, 0, 255), MakeColor(192, 192, 192) };
+
 // One colour channel at step i of a run of W steps from a to b (0 <= a, b <= 255, W >= 1,
 // 0 <= i <= W): ((W - i) / W) * a + (i / W) * b, every one of the five operations rounded to the
 // 80-bit extended format (64-bit significand, ties to even), the sum then rounded to an integer

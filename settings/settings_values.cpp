@@ -63,10 +63,10 @@ const std::array<TSettingRow, 20> &SettingsTable()
         { QStringLiteral("HEIGHT"), &S::Height, 152, true },
         { QStringLiteral("TEXT"), &S::Text, QStringLiteral("Welcome to the Lumiweft.") },
         { QStringLiteral("COLORB"), &S::ColorB, 0 }, // clBlack
-        { QStringLiteral("COLOR1"), &S::Color1, 65280 }, // clLime
-        { QStringLiteral("COLOR2"), &S::Color2, 12632256 }, // clSilver
-        { QStringLiteral("COLOR3"), &S::Color3, 16711680 }, // clBlue
-        { QStringLiteral("COLOR4"), &S::Color4, 12632256 }, // clSilver
+        { QStringLiteral("COLOR1"), &S::Color1, static_cast<int>(DefaultColors[0]) },
+        { QStringLiteral("COLOR2"), &S::Color2, static_cast<int>(DefaultColors[1]) },
+        { QStringLiteral("COLOR3"), &S::Color3, static_cast<int>(DefaultColors[2]) },
+        { QStringLiteral("COLOR4"), &S::Color4, static_cast<int>(DefaultColors[3]) },
         { QStringLiteral("LINK"), &S::Link, btTwoColor },
         { QStringLiteral("FONTNAME"), &S::FontName, QStringLiteral("Arial"), true },
         { QStringLiteral("FONTSIZE"), &S::FontSize, 10, true },
