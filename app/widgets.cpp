@@ -3,6 +3,7 @@
 
 #include "app/widgets.h"
 
+#include "app/glyphs.h"
 #include "preview/qt_color.h"
 
 #include <QAccessible>
@@ -19,6 +20,9 @@
 #include <algorithm>
 
 namespace {
+// The toolbar glyphs are shown at the size they are designed for.
+constexpr QSize GlyphSize(GlyphDesignSize, GlyphDesignSize);
+
 // A dotted ring one pixel inside the widget's edge, in black or white, whichever stands out more
 // from the colour beneath.
 void PaintFocusRing(QWidget *widget, QPainter &painter, TColor beneath, int inset)
@@ -140,7 +144,7 @@ TToolbar97::TToolbar97(const QString &caption, QMainWindow *parent)
     setMovable(true);
     setFloatable(true);
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
-    setIconSize(QSize(20, 20));
+    setIconSize(GlyphSize);
     Tighten();
     connect(this, &QToolBar::topLevelChanged, this, &TToolbar97::ScheduleCheck);
 }
@@ -334,7 +338,7 @@ TToolbarButton97::TToolbarButton97(const QIcon &glyph, int width, int height, QW
     // Reached by Tab and pressed by Space; a click leaves the focus in the text box.
     setFocusPolicy(Qt::TabFocus);
     setIcon(glyph);
-    setIconSize(QSize(20, 20));
+    setIconSize(GlyphSize);
     setFixedSize(width, height);
 }
 
