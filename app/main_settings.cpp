@@ -18,6 +18,9 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <functional>
+#include <vector>
+
 namespace {
 int PointSize(const QFont &font)
 {
@@ -29,6 +32,105 @@ int PointSize(const QFont &font)
 const char *const ConfirmationText = QT_TRANSLATE_NOOP("TfmMain",
     "This will save window positions, colors, link status, font settings, current text, and all "
     "schemes.\r\n\r\nAre you sure you want to do this?");
+
+// Where the form holds a stored value: Snapshot reads it for a save, Apply sets it on loading.
+struct TFormBinding {
+    std::function<void(const TfmMain &, TSettingsValues &)> Snapshot;
+    std::function<void(TfmMain &, const TSettingsValues &)> Apply;
+};
+
+// A value the form keeps in a field as it is stored.
+template<typename T> TFormBinding Field(T TSettingsValues::*stored, T TfmMain::*held)
+{
+    return { [=](const TfmMain &form, TSettingsValues &values) { values.*stored = form.*held; },
+        [=](TfmMain &form, const TSettingsValues &values) { form.*held = values.*stored; } };
+}
+
+// A value the form reads and sets through a property.
+template<typename T, typename Getter, typename Setter>
+TFormBinding Property(T TSettingsValues::*stored, Getter get, Setter set)
+{
+    return { [=](const TfmMain &form, TSettingsValues &values) { values.*stored = (form.*get)(); },
+        [=](TfmMain &form, const TSettingsValues &values) { (form.*set)(values.*stored); } };
+}
+
+// Every stored value on the form's side, in the order loading sets them. The font's four values
+// are one row, so that loading sets the font once.
+const std::vector<TFormBinding> &FormBindings()
+{
+    using S = TSettingsValues;
+    static const std::vector<TFormBinding> bindings {
+        Field(&S::NoShow, &TfmMain::FConfirmationsOff),
+        Property(&S::Tooltips, &TfmMain::ShowHint, &TfmMain::SetShowHint),
+        Field(&S::IncludeFont, &TfmMain::FIncludeFont),
+        Field(&S::LumiweftTag, &TfmMain::FUseTag),
+        Field(&S::SaveOnExit, &TfmMain::FSaveOnExit),
+        { [](const TfmMain &form, S &values) { values.OkLab = form.FBlendSpace == TBlendSpace::OkLab; },
+            [](TfmMain &form, const S &values) {
+                form.FBlendSpace = values.OkLab ? TBlendSpace::OkLab : TBlendSpace::Srgb;
+            } },
+        { [](const TfmMain &form, S &values) {
+             values.OutputFormat = QString::fromLatin1(FormatRow(form.FOutputFormat).Name);
+         },
+            [](TfmMain &form, const S &values) {
+                // A name this version does not know (a later one's format, or a typing error)
+                // means font.
+                const TFormatRow *format = FindOutputFormat(values.OutputFormat.toStdString());
+                form.FOutputFormat = format ? format->Format : TOutputFormat::Font;
+            } },
+        Field(&S::Merge, &TfmMain::FMergeNeighbours),
+        Field(&S::OutputLength, &TfmMain::FShowOutputLength),
+        Property(&S::Left, &TfmMain::Left, &TfmMain::SetLeft),
+        Property(&S::Top, &TfmMain::Top, &TfmMain::SetTop),
+        Property(&S::Width, &TfmMain::Width, &TfmMain::SetWidth),
+        Property(&S::Height, &TfmMain::Height, &TfmMain::SetHeight),
+        { [](const TfmMain &form, S &values) { values.Text = form.edMain->text(); },
+            [](TfmMain &form, const S &values) {
+                if (form.edMain->maxLength() < values.Text.size())
+                    form.edMain->setMaxLength(static_cast<int>(values.Text.size()));
+                form.edMain->setText(values.Text); // redraws the preview
+            } },
+        Field(&S::ColorB, &TfmMain::FBackground),
+        Field(&S::Color1, &TfmMain::FColor1),
+        Field(&S::Color2, &TfmMain::FColor2),
+        Field(&S::Color3, &TfmMain::FColor3),
+        Field(&S::Color4, &TfmMain::FColor4),
+        Field(&S::Link, &TfmMain::FBlendType),
+        { [](const TfmMain &form, S &values) {
+             values.FontName = form.Font().family();
+             values.FontSize = PointSize(form.Font());
+             values.FontBold = form.Font().bold();
+             values.FontItal = form.Font().italic();
+         },
+            [](TfmMain &form, const S &values) {
+                QFont font = form.Font();
+                if (!values.FontName.isEmpty())
+                    font.setFamily(LimitedFontName(values.FontName));
+                if (values.FontSize > 0)
+                    font.setPointSize(values.FontSize);
+                if (values.FontBold)
+                    font.setBold(true);
+                if (values.FontItal)
+                    font.setItalic(true);
+                form.SetFont(font);
+            } },
+    };
+    return bindings;
+}
+
+TSettingsValues SettingsSnapshot(const TfmMain &form)
+{
+    TSettingsValues values;
+    for (const TFormBinding &binding : FormBindings())
+        binding.Snapshot(form, values);
+    return values;
+}
+
+void ApplySettings(TfmMain &form, const TSettingsValues &values)
+{
+    for (const TFormBinding &binding : FormBindings())
+        binding.Apply(form, values);
+}
 } // namespace
 
 void TfmMain::FormCreate()
@@ -38,55 +140,8 @@ void TfmMain::FormCreate()
     QStringList problems = store.OpenProblems();
     QStringList valueErrors;
 
-    TSettingsValues current;
-    current.Left = Left();
-    current.Top = Top();
-    current.Width = Width();
-    current.Height = Height();
-    current.FontName = Font().family();
-    current.FontSize = PointSize(Font());
-    current.FontBold = Font().bold();
-    current.FontItal = Font().italic();
-    const TSettingsValues values = ReadSettingsSection(store, current, valueErrors);
-
-    FConfirmationsOff = values.NoShow;
-    SetShowHint(values.Tooltips);
-    FIncludeFont = values.IncludeFont;
-    FUseTag = values.LumiweftTag;
-    FSaveOnExit = values.SaveOnExit;
-    FBlendSpace = values.OkLab ? TBlendSpace::OkLab : TBlendSpace::Srgb;
-    // A name this version does not know (a later one's format, or a typing error) means font.
-    const TFormatRow *format = FindOutputFormat(values.OutputFormat.toStdString());
-    FOutputFormat = format ? format->Format : TOutputFormat::Font;
-    FMergeNeighbours = values.Merge;
-    FShowOutputLength = values.OutputLength;
-
-    SetLeft(values.Left);
-    SetTop(values.Top);
-    SetWidth(values.Width);
-    SetHeight(values.Height);
-
-    if (edMain->maxLength() < values.Text.size())
-        edMain->setMaxLength(static_cast<int>(values.Text.size()));
-    edMain->setText(values.Text); // redraws the preview
-
-    FBackground = values.ColorB;
-    FColor1 = values.Color1;
-    FColor2 = values.Color2;
-    FColor3 = values.Color3;
-    FColor4 = values.Color4;
-    FBlendType = values.Link;
-
-    QFont font = Font();
-    if (!values.FontName.isEmpty())
-        font.setFamily(LimitedFontName(values.FontName));
-    if (values.FontSize > 0)
-        font.setPointSize(values.FontSize);
-    if (values.FontBold)
-        font.setBold(true);
-    if (values.FontItal)
-        font.setItalic(true);
-    SetFont(font);
+    // The placement and the font default to what the form holds now.
+    ApplySettings(*this, ReadSettingsSection(store, SettingsSnapshot(*this), valueErrors));
 
     LoadSchemes(store, FSchemes, valueErrors);
     {
@@ -148,32 +203,7 @@ void TfmMain::SaveSettings()
 void TfmMain::WriteSettings()
 {
     TRegIniFile store;
-    TSettingsValues values;
-    values.NoShow = FConfirmationsOff;
-    values.Tooltips = ShowHint();
-    values.SaveOnExit = FSaveOnExit;
-    values.IncludeFont = FIncludeFont;
-    values.LumiweftTag = FUseTag;
-    values.Left = Left();
-    values.Top = Top();
-    values.Width = Width();
-    values.Height = Height();
-    values.Text = edMain->text();
-    values.ColorB = FBackground;
-    values.Color1 = FColor1;
-    values.Color2 = FColor2;
-    values.Color3 = FColor3;
-    values.Color4 = FColor4;
-    values.Link = FBlendType;
-    values.FontName = Font().family();
-    values.FontSize = PointSize(Font());
-    values.FontBold = Font().bold();
-    values.FontItal = Font().italic();
-    values.OkLab = FBlendSpace == TBlendSpace::OkLab;
-    values.OutputFormat = QString::fromLatin1(FormatRow(FOutputFormat).Name);
-    values.Merge = FMergeNeighbours;
-    values.OutputLength = FShowOutputLength;
-    WriteSettingsSection(store, values);
+    WriteSettingsSection(store, SettingsSnapshot(*this));
     WriteSchemes(store, FSchemes);
     store.Commit();
 }
