@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -302,6 +303,9 @@ std::optional<TParsed> DecodeSpanFamily(std::string_view s, TOutputFormat &forma
             return std::nullopt;
         // The gradient's stops spread over the characters as the blend types would.
         const std::vector<qsizetype> bounds = CharacterBounds(*text);
+        // Colours reach no further than 32-bit positions: a longer text is not one we wrote.
+        if (bounds.size() - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
         const auto length = static_cast<std::int32_t>(bounds.size() - 1);
         const bool three = stops.size() == 3;
         const auto sequence = BuildColorSequence(
@@ -585,7 +589,9 @@ TDecodedOutput DecodeOutput(QByteArrayView utf8)
     }
     if (parsed->Record) {
         decoded.Record = parsed->Record;
-        if (parsed->RecordBlendFromSequence)
+        if (parsed->RecordBlendFromSequence
+            && decoded.Characters.size()
+                <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
             if (const auto blend = BlendOfColours(*decoded.Record,
                     static_cast<std::int32_t>(decoded.Characters.size()), parsed->ElementColors))
                 decoded.Record->Blend = *blend;

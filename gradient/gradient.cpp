@@ -63,48 +63,17 @@ struct Weights {
     Extended Q2;
 };
 
-// The weights for 0 < i < W from i / W divided out a bit at a time to 128 places after the point.
-// Only for runs of more than 2^31 steps, which no text makes.
-Weights WideWeights(u64 i, u64 W)
-{
-    u64 hi = 0;
-    u64 lo = 0;
-    u64 r = i;
-    for (int bit = 0; bit < 128; ++bit) {
-        r <<= 1; // r < W < 2^63
-        const bool one = r >= W;
-        if (one)
-            r -= W;
-        hi = (hi << 1) | (lo >> 63);
-        lo = (lo << 1) | (one ? 1u : 0u);
-    }
-    const bool inexact = r != 0;
-    // (W - i) / W = 1 - i / W: the complement of the truncated fraction, one unit less when the
-    // division left a remainder (the cut-off part then counts on the other side).
-    u64 cHi;
-    u64 cLo;
-    if (inexact) {
-        cHi = ~hi;
-        cLo = ~lo;
-    } else {
-        cLo = 0 - lo;
-        cHi = lo == 0 ? 0 - hi : ~hi;
-    }
-    return { RoundToExtended(cHi, cLo, -128, inexact), RoundToExtended(hi, lo, -128, inexact) };
-}
-
 Weights WeightsOf(u64 i, u64 W)
 {
     if (i == 0)
         return { kOne, kZero };
     if (i == W)
         return { kZero, kOne };
-    if (W > 0x80000000u)
-        return WideWeights(i, W);
     // The smaller weight m / W (at most 1/2) is divided out with its leading bit moved to the first
     // place after the point: m' / W in [1/2, 1), m' = m * 2^s. Two 33-bit digits of long division
-    // (every partial dividend is below W * 2^33 <= 2^64) give 66 bits and the remainder: enough to
-    // round m / W, and, as the larger weight 1 - m / W has no leading zeros, to round it too.
+    // (every partial dividend is below W * 2^33 < 2^64, as W < 2^31) give 66 bits and the
+    // remainder: enough to round m / W, and, as the larger weight 1 - m / W has no leading zeros,
+    // to round it too.
     const bool lower = i <= W - i;
     const u64 m = lower ? i : W - i;
     int s = std::countl_zero(m) - std::countl_zero(W);
@@ -185,23 +154,20 @@ int ModelChannel(int a, int b, const Weights &w)
 
 // The exact value is ((W - i) * a + i * b) / W. Each of the five roundings moves a value by at most
 // 2^-64 of itself, so the computed sum lies within 3 * 255 * 2^-64 (< 2^-54) of the exact value.
-// When the exact value is not a half, it lies at least 1 / (2W) (>= 2^-32 for W <= 2^31) from
+// When the exact value is not a half, it lies at least 1 / (2W) (> 2^-32, as W < 2^31) from
 // every half, so the sum rounds to the integer nearest the exact value, which integer division
-// gives at once. Only exact halves need the five operations carried out.
-constexpr std::int64_t kShortcutLimit = std::int64_t { 1 } << 31;
-
+// gives at once. Only exact halves need the five operations carried out. Here 1 <= W < 2^31 and
+// 0 <= i <= W: runs are no longer than texts, whose lengths are 32-bit.
 int Channel(int a, int b, std::int64_t i, std::int64_t W)
 {
-    if (W <= kShortcutLimit) {
-        const auto w = static_cast<u64>(W);
-        const auto n = static_cast<u64>(i);
-        const u64 exact = (w - n) * static_cast<unsigned>(a) + n * static_cast<unsigned>(b);
-        const u64 whole = exact / w;
-        const u64 twice = 2 * (exact % w);
-        if (twice != w)
-            return static_cast<int>(whole + (twice > w ? 1u : 0u));
-    }
-    return ModelChannel(a, b, WeightsOf(static_cast<u64>(i), static_cast<u64>(W)));
+    const auto w = static_cast<u64>(W);
+    const auto n = static_cast<u64>(i);
+    const u64 exact = (w - n) * static_cast<unsigned>(a) + n * static_cast<unsigned>(b);
+    const u64 whole = exact / w;
+    const u64 twice = 2 * (exact % w);
+    if (twice != w)
+        return static_cast<int>(whole + (twice > w ? 1u : 0u));
+    return ModelChannel(a, b, WeightsOf(n, w));
 }
 
 TColor Step(TColor from, TColor to, std::int64_t i, std::int64_t W)
@@ -213,14 +179,14 @@ TColor Step(TColor from, TColor to, std::int64_t i, std::int64_t W)
 struct InRange {
     int A;
     int B;
-    std::int64_t I;
-    std::int64_t W;
+    std::int32_t I;
+    std::int32_t W;
 };
 
-InRange Clamped(int a, int b, std::int64_t i, std::int64_t W)
+InRange Clamped(int a, int b, std::int32_t i, std::int32_t W)
 {
-    W = std::max<std::int64_t>(W, 1);
-    return { std::clamp(a, 0, 255), std::clamp(b, 0, 255), std::clamp<std::int64_t>(i, 0, W), W };
+    W = std::max(W, 1);
+    return { std::clamp(a, 0, 255), std::clamp(b, 0, 255), std::clamp(i, 0, W), W };
 }
 
 // The steps of one sRGB run from step First on, First, First + Stride, ..., each exactly what
@@ -235,10 +201,7 @@ public:
         , FI(first)
         , FStride(stride)
         , FW(W)
-        , FFast(W <= kShortcutLimit)
     {
-        if (!FFast)
-            return;
         const auto w = static_cast<u64>(W);
         const auto n = static_cast<u64>(first);
         const int a[3] = { RedOf(from), GreenOf(from), BlueOf(from) };
@@ -265,8 +228,6 @@ public:
     {
         const std::int64_t i = FI;
         FI += FStride;
-        if (!FFast)
-            return Step(FFrom, FTo, i, FW);
         const auto w = static_cast<u64>(FW);
         int channel[3];
         bool half = false;
@@ -285,7 +246,6 @@ public:
 private:
     TColor FFrom, FTo;
     std::int64_t FI, FStride, FW;
-    bool FFast;
     u64 FWhole[3] = {}, FRem[3] = {}, FCarry[3] = {}, FMore[3] = {};
 };
 
@@ -304,7 +264,8 @@ public:
     {
         const std::int64_t i = FI;
         FI += FStride;
-        return OkLabStep(FFrom, FTo, i, FW);
+        // Steps and step counts of a sequence are below 2^31 (texts are no longer).
+        return OkLabStep(FFrom, FTo, static_cast<std::int32_t>(i), static_cast<std::int32_t>(FW));
     }
 
 private:
@@ -314,13 +275,13 @@ private:
 
 } // namespace
 
-int BlendChannel(int a, int b, std::int64_t i, std::int64_t W)
+int BlendChannel(int a, int b, std::int32_t i, std::int32_t W)
 {
     const InRange x = Clamped(a, b, i, W);
     return Channel(x.A, x.B, x.I, x.W);
 }
 
-int ExtendedBlendChannel(int a, int b, std::int64_t i, std::int64_t W)
+int ExtendedBlendChannel(int a, int b, std::int32_t i, std::int32_t W)
 {
     const InRange x = Clamped(a, b, i, W);
     return ModelChannel(x.A, x.B, WeightsOf(static_cast<u64>(x.I), static_cast<u64>(x.W)));

@@ -56,13 +56,14 @@ inline constexpr TColor DefaultColors[4]
 // 80-bit extended format (64-bit significand, ties to even), the sum then rounded to an integer
 // with ties to even. Computed by an exact integer model of that format, so the result is the
 // same on every compiler and CPU. Step 0 gives a, step W gives b; the result lies in 0..255.
-// Arguments outside those ranges are first clamped into them.
-int BlendChannel(int a, int b, std::int64_t i, std::int64_t W);
+// Arguments outside those ranges are first clamped into them. Runs are at most as long as texts,
+// whose lengths are 32-bit.
+int BlendChannel(int a, int b, std::int32_t i, std::int32_t W);
 
 // The same value as BlendChannel, always by carrying out the five operations one by one on the
 // model. BlendChannel takes a shortcut through integer division wherever the exact value is not a
 // half, which no rounding can then move; this one serves the tests and benchmarks of that claim.
-int ExtendedBlendChannel(int a, int b, std::int64_t i, std::int64_t W);
+int ExtendedBlendChannel(int a, int b, std::int32_t i, std::int32_t W);
 
 // The colour sequence for a text of textLength characters (0 or more): entries at positions
 // 1, 2, ... M in order, where M is textLength, but at least 2 (at least 4 for btThreeColor).

@@ -105,10 +105,10 @@ std::array<double, 3> OkLabOf(TColor color)
     return { lab.X, lab.Y, lab.Z };
 }
 
-TColor OkLabStep(TColor from, TColor to, std::int64_t i, std::int64_t W)
+TColor OkLabStep(TColor from, TColor to, std::int32_t i, std::int32_t W)
 {
-    W = std::max<std::int64_t>(W, 1);
-    i = std::clamp<std::int64_t>(i, 0, W);
+    W = std::max(W, 1);
+    i = std::clamp(i, 0, W);
     // A sequence asks for the steps of one run after another: the ends' coordinates are kept.
     thread_local TColor lastFrom = 0, lastTo = 0;
     thread_local Vec3 a = ToOkLab(0), b = ToOkLab(0);

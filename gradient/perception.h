@@ -26,7 +26,7 @@ std::array<double, 3> OkLabOf(TColor color);
 // at weight t = i / W as (1 - t) * start + t * end, converted back to sRGB, each channel clamped
 // to 0..255 and rounded to the nearest integer with halves to even. Step 0 gives `from` and step W
 // gives `to` (the 8-bit round trip through OKLab is exact).
-TColor OkLabStep(TColor from, TColor to, std::int64_t i, std::int64_t W);
+TColor OkLabStep(TColor from, TColor to, std::int32_t i, std::int32_t W);
 
 // The colour sequence of BuildColorSequence (same positions, runs and steps) with every step
 // taken in `space`. With TBlendSpace::Srgb it is BuildColorSequence's result.

@@ -28,13 +28,14 @@ namespace {
 struct Args {
     int A;
     int B;
-    std::int64_t I;
-    std::int64_t W;
+    std::int32_t I;
+    std::int32_t W;
 };
 
 bool IsHalf(const Args &x)
 {
-    return 2 * (((x.W - x.I) * x.A + x.I * x.B) % x.W) == x.W;
+    const std::int64_t exact = (std::int64_t { x.W } - x.I) * x.A + std::int64_t { x.I } * x.B;
+    return 2 * (exact % x.W) == x.W;
 }
 
 // Steps of runs as long as texts get: mostly W up to a few thousand, some up to 2^31 - 1. With
@@ -45,10 +46,10 @@ std::vector<Args> MakeInputs(bool halvesOnly)
     std::vector<Args> v;
     v.reserve(4096);
     for (int k = 0; v.size() < 4096; ++k) {
-        const std::int64_t W = k % 8 == 0
-            ? static_cast<std::int64_t>(1 + random() % 2147483647u)
-            : static_cast<std::int64_t>(1 + random() % (halvesOnly ? 64u : 5000u));
-        const auto i = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(W + 1));
+        const std::int32_t W = k % 8 == 0
+            ? static_cast<std::int32_t>(1 + random() % 2147483647u)
+            : static_cast<std::int32_t>(1 + random() % (halvesOnly ? 64u : 5000u));
+        const auto i = static_cast<std::int32_t>(random() % (static_cast<std::uint64_t>(W) + 1));
         const Args x { static_cast<int>(random() % 256u), static_cast<int>(random() % 256u), i, W };
         if (!halvesOnly || IsHalf(x))
             v.push_back(x);
@@ -63,7 +64,7 @@ const std::vector<Args> &Inputs(bool halvesOnly)
     return halvesOnly ? halves : mixed;
 }
 
-template<int (*Blend)(int, int, std::int64_t, std::int64_t)> void BM_Blend(benchmark::State &state)
+template<int (*Blend)(int, int, std::int32_t, std::int32_t)> void BM_Blend(benchmark::State &state)
 {
     const std::vector<Args> &inputs = Inputs(state.range(0) != 0);
     for (auto _ : state) {
@@ -78,7 +79,7 @@ BENCHMARK(BM_Blend<BlendChannel>)->Name("BM_BlendChannel/software")->ArgName("ha
 BENCHMARK(BM_Blend<ExtendedBlendChannel>)->Name("BM_BlendChannel/model")->ArgName("halves")->Arg(0)->Arg(1);
 
 #if LDBL_MANT_DIG == 64
-int HardwareBlendChannel(int a, int b, std::int64_t i, std::int64_t W)
+int HardwareBlendChannel(int a, int b, std::int32_t i, std::int32_t W)
 {
     const long double w = static_cast<long double>(W);
     const long double q1 = static_cast<long double>(W - i) / w;

@@ -14,19 +14,19 @@
 
 namespace {
 
-using Blend = int (*)(int, int, std::int64_t, std::int64_t);
+using Blend = int (*)(int, int, std::int32_t, std::int32_t);
 
 #ifdef LUMIWEFT_SANITIZED
-constexpr std::int64_t kSweepSteps = 10; // every run of up to this many steps, all channel pairs
-constexpr std::int64_t kModelSweepSteps = 4;
+constexpr std::int32_t kSweepSteps = 10; // every run of up to this many steps, all channel pairs
+constexpr std::int32_t kModelSweepSteps = 4;
 constexpr int kSamples = 40000;
 #else
-constexpr std::int64_t kSweepSteps = 64;
-constexpr std::int64_t kModelSweepSteps = 16;
+constexpr std::int32_t kSweepSteps = 64;
+constexpr std::int32_t kModelSweepSteps = 16;
 constexpr int kSamples = 2000000;
 #endif
 
-constexpr qint64 kLongestRun = 2147483647; // 2^31 - 1
+constexpr std::int32_t kLongestRun = 2147483647; // 2^31 - 1, the longest a text makes
 
 QByteArray describe(int a, int b, std::int64_t i, std::int64_t W)
 {
@@ -126,8 +126,9 @@ std::int64_t inverseModulo(std::int64_t x, std::int64_t m)
 
 // A step i of a run of W steps (W even) from a to b whose exact value is a half, if there is one:
 // i (b - a) = W / 2 modulo W.
-bool findHalf(std::mt19937_64 &random, int a, int b, std::int64_t W, std::int64_t &i)
+bool findHalf(std::mt19937_64 &random, int a, int b, std::int32_t steps, std::int32_t &i)
 {
+    const std::int64_t W = steps;
     const std::int64_t d = ((b - a) % W + W) % W;
     const std::int64_t g = gcd(d, W);
     if (d == 0 || (W / 2) % g != 0)
@@ -136,7 +137,8 @@ bool findHalf(std::mt19937_64 &random, int a, int b, std::int64_t W, std::int64_
     // For W up to 2^33 the product stays below 2^63.
     const std::int64_t first = m == 1 ? 0 : (W / 2 / g) * inverseModulo(d / g, m) % m;
     const std::int64_t count = (W - first) / m + 1; // solutions first, first + m, ... up to W
-    i = first + m * static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(count));
+    i = static_cast<std::int32_t>(
+        first + m * static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(count)));
     return true;
 }
 
@@ -151,50 +153,50 @@ private slots:
     void matchesHardwareOnEveryShortRun();
     void modelMatchesHardwareOnEveryShortRun();
     void randomStepsOfLongRuns();
-    void runsBeyondThirtyOneBits();
+    void longestRuns();
 };
 
 void TestBlendChannel::namedCases_data()
 {
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
-    QTest::addColumn<qint64>("i");
-    QTest::addColumn<qint64>("W");
+    QTest::addColumn<qint32>("i");
+    QTest::addColumn<qint32>("W");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("green 191.25 rounds down") << 255 << 0 << qint64(1) << qint64(4) << 191;
-    QTest::newRow("blue 63.75 rounds up") << 0 << 255 << qint64(1) << qint64(4) << 64;
+    QTest::newRow("green 191.25 rounds down") << 255 << 0 << qint32(1) << qint32(4) << 191;
+    QTest::newRow("blue 63.75 rounds up") << 0 << 255 << qint32(1) << qint32(4) << 64;
     QTest::newRow("127.5 at the middle of four steps goes to even 128")
-        << 255 << 0 << qint64(2) << qint64(4) << 128;
-    QTest::newRow("green to silver 223.5 goes to even 224") << 255 << 192 << qint64(1) << qint64(2) << 224;
+        << 255 << 0 << qint32(2) << qint32(4) << 128;
+    QTest::newRow("green to silver 223.5 goes to even 224") << 255 << 192 << qint32(1) << qint32(2) << 224;
     QTest::newRow("251 to 2, 209.5 moved down by the extended format")
-        << 251 << 2 << qint64(1) << qint64(6) << 209;
-    QTest::newRow("1 to 34, 6.5 moved up by the extended format") << 1 << 34 << qint64(1) << qint64(6) << 7;
-    QTest::newRow("253 to 0, 126.5 goes to even 126") << 253 << 0 << qint64(1) << qint64(2) << 126;
-    QTest::newRow("255 to 0, 127.5 goes to even 128") << 255 << 0 << qint64(1) << qint64(2) << 128;
-    QTest::newRow("step 0 is the start") << 17 << 200 << qint64(0) << qint64(9) << 17;
-    QTest::newRow("step W is the end") << 17 << 200 << qint64(9) << qint64(9) << 200;
-    QTest::newRow("a run of one step ends at once") << 0 << 255 << qint64(1) << qint64(1) << 255;
-    QTest::newRow("equal ends at full strength stay 255") << 255 << 255 << qint64(1) << qint64(3) << 255;
-    QTest::newRow("equal ends, odd run") << 77 << 77 << qint64(5) << qint64(11) << 77;
-    QTest::newRow("longest run, first step") << 0 << 255 << qint64(1) << kLongestRun << 0;
+        << 251 << 2 << qint32(1) << qint32(6) << 209;
+    QTest::newRow("1 to 34, 6.5 moved up by the extended format") << 1 << 34 << qint32(1) << qint32(6) << 7;
+    QTest::newRow("253 to 0, 126.5 goes to even 126") << 253 << 0 << qint32(1) << qint32(2) << 126;
+    QTest::newRow("255 to 0, 127.5 goes to even 128") << 255 << 0 << qint32(1) << qint32(2) << 128;
+    QTest::newRow("step 0 is the start") << 17 << 200 << qint32(0) << qint32(9) << 17;
+    QTest::newRow("step W is the end") << 17 << 200 << qint32(9) << qint32(9) << 200;
+    QTest::newRow("a run of one step ends at once") << 0 << 255 << qint32(1) << qint32(1) << 255;
+    QTest::newRow("equal ends at full strength stay 255") << 255 << 255 << qint32(1) << qint32(3) << 255;
+    QTest::newRow("equal ends, odd run") << 77 << 77 << qint32(5) << qint32(11) << 77;
+    QTest::newRow("longest run, first step") << 0 << 255 << qint32(1) << kLongestRun << 0;
     QTest::newRow("longest run, last step but one") << 0 << 255 << kLongestRun - 1 << kLongestRun << 255;
     QTest::newRow("longest even run, exact middle")
         << 0 << 255 << (kLongestRun - 1) / 2 << kLongestRun - 1 << 128;
-    QTest::newRow("a channel above 255 counts as 255") << 300 << 0 << qint64(0) << qint64(5) << 255;
-    QTest::newRow("a negative channel counts as 0") << 40 << -5 << qint64(5) << qint64(5) << 0;
-    QTest::newRow("a step past the end counts as the end") << 0 << 200 << qint64(9) << qint64(4) << 200;
-    QTest::newRow("a negative step counts as the start") << 30 << 200 << qint64(-3) << qint64(4) << 30;
-    QTest::newRow("no steps count as one") << 30 << 200 << qint64(1) << qint64(0) << 200;
-    QTest::newRow("a negative step count counts as one") << 30 << 200 << qint64(0) << qint64(-7) << 30;
+    QTest::newRow("a channel above 255 counts as 255") << 300 << 0 << qint32(0) << qint32(5) << 255;
+    QTest::newRow("a negative channel counts as 0") << 40 << -5 << qint32(5) << qint32(5) << 0;
+    QTest::newRow("a step past the end counts as the end") << 0 << 200 << qint32(9) << qint32(4) << 200;
+    QTest::newRow("a negative step counts as the start") << 30 << 200 << qint32(-3) << qint32(4) << 30;
+    QTest::newRow("no steps count as one") << 30 << 200 << qint32(1) << qint32(0) << 200;
+    QTest::newRow("a negative step count counts as one") << 30 << 200 << qint32(0) << qint32(-7) << 30;
 }
 
 void TestBlendChannel::namedCases()
 {
     QFETCH(int, a);
     QFETCH(int, b);
-    QFETCH(qint64, i);
-    QFETCH(qint64, W);
+    QFETCH(qint32, i);
+    QFETCH(qint32, W);
     QFETCH(int, expected);
     QCOMPARE(BlendChannel(a, b, i, W), expected);
     QCOMPARE(ExtendedBlendChannel(a, b, i, W), expected);
@@ -204,14 +206,14 @@ namespace {
 
 // Every channel pair at every step of every run of 1 to maxSteps steps, against the hardware. The
 // hardware's weights and products are computed once for all the values that share them.
-void sweepAgainstHardware(Blend blend, std::int64_t maxSteps)
+void sweepAgainstHardware(Blend blend, std::int32_t maxSteps)
 {
     if (!kHardwareExtended)
         QSKIP("long double is not the 80-bit extended format here");
 #if LDBL_MANT_DIG == 64
     long double p2[256];
-    for (std::int64_t W = 1; W <= maxSteps; ++W) {
-        for (std::int64_t i = 0; i <= W; ++i) {
+    for (std::int32_t W = 1; W <= maxSteps; ++W) {
+        for (std::int32_t i = 0; i <= W; ++i) {
             const HardwareWeights q = hardwareWeights(i, W);
             for (int b = 0; b < 256; ++b)
                 p2[b] = hardwareProduct(q.Q2, b);
@@ -250,16 +252,18 @@ void TestBlendChannel::randomStepsOfLongRuns()
     // Four kinds of samples, in turn: any step of any run a text can make; short runs; steps whose
     // exact value is a half, where only the extended format decides; steps next to either end.
     std::mt19937_64 random(0x1b2c3d4eu);
-    const auto uniform = [&random](std::int64_t low, std::int64_t high) {
-        return low + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(high - low + 1));
+    const auto uniform = [&random](std::int32_t low, std::int32_t high) {
+        return static_cast<std::int32_t>(low
+            + static_cast<std::int64_t>(
+                random() % static_cast<std::uint64_t>(std::int64_t { high } - low + 1)));
     };
     int halves = 0;
     int movedFromEven = 0;
     for (int k = 0; k < kSamples; ++k) {
         const int a = static_cast<int>(uniform(0, 255));
         const int b = static_cast<int>(uniform(0, 255));
-        std::int64_t W = uniform(1, kLongestRun);
-        std::int64_t i = 0;
+        std::int32_t W = uniform(1, kLongestRun);
+        std::int32_t i = 0;
         switch (k % 4) {
         case 0:
             i = uniform(0, W);
@@ -274,8 +278,8 @@ void TestBlendChannel::randomStepsOfLongRuns()
                 i = uniform(0, W);
             break;
         default: {
-            const std::int64_t nearEnd = uniform(0, 3);
-            i = k % 8 == 3 ? std::min(nearEnd, W) : std::max<std::int64_t>(W - nearEnd, 0);
+            const std::int32_t nearEnd = uniform(0, 3);
+            i = k % 8 == 3 ? std::min(nearEnd, W) : std::max(W - nearEnd, 0);
             break;
         }
         }
@@ -303,16 +307,15 @@ void TestBlendChannel::randomStepsOfLongRuns()
     QVERIFY(movedFromEven > 0);
 }
 
-void TestBlendChannel::runsBeyondThirtyOneBits()
+void TestBlendChannel::longestRuns()
 {
-    // Where the arithmetic changes method: run lengths around 2^31 and 2^32.
+    // The top of the range, where the products and the long division come nearest their bounds.
     std::mt19937_64 edges(31);
-    for (const std::int64_t W : { kLongestRun, kLongestRun + 1, kLongestRun + 2, 2 * kLongestRun + 1,
-             2 * kLongestRun + 2, 2 * kLongestRun + 3 }) {
+    for (const std::int32_t W : { kLongestRun, kLongestRun - 1, kLongestRun - 2, kLongestRun - 3 }) {
         for (int k = 0; k < 2000; ++k) {
             const int a = static_cast<int>(edges() % 256);
             const int b = static_cast<int>(edges() % 256);
-            auto i = static_cast<std::int64_t>(edges() % (static_cast<std::uint64_t>(W) + 1));
+            auto i = static_cast<std::int32_t>(edges() % (static_cast<std::uint64_t>(W) + 1));
             if (k % 2 == 0 && W % 2 == 0)
                 findHalf(edges, a, b, W, i); // keeps the random step when there is no half
             const Neighbours allowed = neighboursOf(a, b, i, W);
@@ -321,28 +324,13 @@ void TestBlendChannel::runsBeyondThirtyOneBits()
                 QFAIL((describe(a, b, i, W) + " gives " + QByteArray::number(result)
                     + ", far from the exact value")
                           .constData());
+            if (ExtendedBlendChannel(a, b, i, W) != result)
+                QFAIL((describe(a, b, i, W) + ": the shortcut and the five operations disagree").constData());
             if (kHardwareExtended && hardwareBlendChannel(a, b, i, W) != result)
                 QFAIL((describe(a, b, i, W) + " gives " + QByteArray::number(result)
                     + ", the extended format " + QByteArray::number(hardwareBlendChannel(a, b, i, W)))
                           .constData());
         }
-    }
-
-    // No text makes them, but the interface takes 64-bit steps; they must stay exact and in range.
-    std::mt19937_64 random(77);
-    for (int k = 0; k < kSamples / 20; ++k) {
-        const auto W = static_cast<std::int64_t>(random() >> (1 + k % 32)) + 1;
-        const auto i = static_cast<std::int64_t>(random() % (static_cast<std::uint64_t>(W) + 1));
-        const int a = static_cast<int>(random() % 256);
-        const int b = static_cast<int>(random() % 256);
-        const int result = BlendChannel(a, b, i, W);
-        if (result < std::min(a, b) || result > std::max(a, b))
-            QFAIL((describe(a, b, i, W) + " gives " + QByteArray::number(result) + ", outside its run")
-                      .constData());
-        if (kHardwareExtended && hardwareBlendChannel(a, b, i, W) != result)
-            QFAIL((describe(a, b, i, W) + " gives " + QByteArray::number(result) + ", the extended format "
-                + QByteArray::number(hardwareBlendChannel(a, b, i, W)))
-                      .constData());
     }
 }
 

@@ -40,7 +40,7 @@ QString colours(const std::vector<TCharColor> &sequence)
     return hex.join(QLatin1Char(' '));
 }
 
-TColor stepOf(TColor from, TColor to, std::int64_t i, std::int64_t W)
+TColor stepOf(TColor from, TColor to, std::int32_t i, std::int32_t W)
 {
     return MakeColor(BlendChannel(RedOf(from), RedOf(to), i, W),
         BlendChannel(GreenOf(from), GreenOf(to), i, W), BlendChannel(BlueOf(from), BlueOf(to), i, W));
@@ -72,7 +72,7 @@ TColor colourOf(const QString &term, TBlendType type)
         return named(parts[0]);
     const QStringList run = parts[0].split(QLatin1Char('>'));
     const QStringList step = parts[1].split(QLatin1Char('/'));
-    return stepOf(named(run[0]), named(run[1]), step[0].toLongLong(), step[1].toLongLong());
+    return stepOf(named(run[0]), named(run[1]), step[0].toInt(), step[1].toInt());
 }
 
 QString expectedColours(const QString &terms, TBlendType type)
@@ -383,16 +383,16 @@ void TestColorSequence::everyStepAsItsOwnBlend()
             const TColor s = type == btFanOut ? p[0] : p[1];
             const TColor f = type == btFanIn ? p[2] : p[3];
             for (int length : lengths) {
-                const std::int64_t steps = std::max(length - 1, 1);
+                const std::int32_t steps = std::max(length - 1, 1);
                 const bool even = steps % 2 == 0;
-                const std::int64_t half = even ? steps / 2 : std::max<std::int64_t>((steps - 1) / 2, 1);
+                const std::int32_t half = even ? steps / 2 : std::max<std::int32_t>((steps - 1) / 2, 1);
                 const std::vector<TCharColor> sequence
                     = BuildColorSequence(length, p[0], p[1], p[2], p[3], type);
                 for (const TCharColor &entry : sequence) {
-                    const std::int64_t i = entry.Position - 1;
+                    const std::int32_t i = entry.Position - 1;
                     TColor expected = 0;
                     if (type == btThreeColor) {
-                        const std::int64_t second = i - (even ? half : half + 1);
+                        const std::int32_t second = i - (even ? half : half + 1);
                         expected = i <= half ? stepOf(p[0], p[1], i, half) : stepOf(p[1], p[2], second, half);
                     } else if (type == btTwoColor || i % 2 == 0) {
                         expected = stepOf(p[0], p[2], i, steps);

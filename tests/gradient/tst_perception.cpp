@@ -110,8 +110,8 @@ void TestPerception::okLabGreysFollowTheCubeOfLightness()
 {
     // Between black and white only L moves, linearly; L is the cube root of the luminance, so step
     // i of W has the linear value (i / W)^3, written here with the sRGB curve.
-    for (std::int64_t W = 1; W <= 24; ++W)
-        for (std::int64_t i = 0; i <= W; ++i) {
+    for (std::int32_t W = 1; W <= 24; ++W)
+        for (std::int32_t i = 0; i <= W; ++i) {
             const double linear = std::pow(static_cast<double>(i) / static_cast<double>(W), 3);
             const double encoded
                 = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
