@@ -233,12 +233,10 @@ void TfmMain::UpdateAccess(const std::vector<TCharColor> *sequence, std::int32_t
 {
     if (!lbContrast || !edMain)
         return;
-    std::vector<TCharColor> own;
     if (!sequence) {
-        length = static_cast<std::int32_t>(
-            std::min<qsizetype>(CharacterCount(edMain->text()), std::numeric_limits<std::int32_t>::max()));
-        own = BuildColorSequence(length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
-        sequence = &own;
+        const TCharacterColours &characters = CurrentCharacters();
+        sequence = &characters.Sequence;
+        length = characters.Length;
     }
     const double threshold = ContrastThreshold();
     const TContrastReport report = CheckContrast(*sequence, length, FBackground, threshold);

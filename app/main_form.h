@@ -12,7 +12,8 @@
 //
 // The form owns the whole state of the program (the fields below, its Color, its Font, its
 // ShowHint and the text of edMain). Every change that alters the picture ends in edMainChange,
-// the one routine that composes the preview and puts it on the window at once.
+// the one routine that brings the text's characters and colours up to date and repaints the
+// preview at once; the paint composes the whole frame from the state and puts it on the window.
 //
 // The handlers are grouped by subject over several files: main_form.cpp (the window, menu,
 // docks, dialogs and options), main_placement.cpp (outer size, frame and size limits),
@@ -260,11 +261,22 @@ private:
     TColor FColor = 0;
     QFont FFont;
     bool FShowHint = true;
-    QImage FPendingFrame; // a frame composed by edMainChange, consumed by the repaint it starts
-    // The text edMainChange last split and its character bounds, brought up to date at the next
-    // change rather than split again from the start.
-    QString FSplitText;
-    std::vector<qsizetype> FSplitBounds { 0 };
+    // The text's characters and their colour sequence, made from the state: what the preview and
+    // the contrast readout are drawn from. Kept with what they were made from, and brought up to
+    // date only when that has changed; a new text is split from the characters of the one before
+    // rather than again from the start.
+    struct TCharacterColours {
+        QString Text;
+        std::vector<qsizetype> Bounds { 0 }; // CharacterBounds(Text)
+        std::int32_t Length = 0; // the characters coloured
+        TColor Color1 = 0, Color2 = 0, Color3 = 0, Color4 = 0;
+        TBlendType BlendType = btTwoColor;
+        TBlendSpace Space = TBlendSpace::Srgb;
+        bool Coloured = false; // Sequence made (for the colours, type and space above)
+        std::vector<TCharColor> Sequence;
+    };
+    const TCharacterColours &CurrentCharacters();
+    TCharacterColours FCharacters;
 
     // Building the design.
     QAction *AddMenuItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 QImage TfmMain::ComposeFrame(
     const std::vector<qsizetype> *bounds, const std::vector<TCharColor> *sequence) const
@@ -48,33 +47,48 @@ QImage TfmMain::ComposeFrame(
     return ComposePreviewFrame(inputs);
 }
 
+const TfmMain::TCharacterColours &TfmMain::CurrentCharacters()
+{
+    TCharacterColours &current = FCharacters;
+    const QString text = edMain ? edMain->text() : QString();
+    if (text != current.Text) {
+        UpdateCharacterBounds(current.Bounds, current.Text, text);
+        current.Text = text;
+        current.Length = static_cast<std::int32_t>(std::min<qsizetype>(
+            static_cast<qsizetype>(current.Bounds.size()) - 1, std::numeric_limits<std::int32_t>::max()));
+        current.Coloured = false;
+    }
+    if (!current.Coloured || current.Color1 != FColor1 || current.Color2 != FColor2
+        || current.Color3 != FColor3 || current.Color4 != FColor4 || current.BlendType != FBlendType
+        || current.Space != FBlendSpace) {
+        current.Sequence
+            = BuildColorSequence(current.Length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
+        current.Color1 = FColor1;
+        current.Color2 = FColor2;
+        current.Color3 = FColor3;
+        current.Color4 = FColor4;
+        current.BlendType = FBlendType;
+        current.Space = FBlendSpace;
+        current.Coloured = true;
+    }
+    return current;
+}
+
 void TfmMain::edMainChange()
 {
-    // The characters and their colours once, for the contrast readout and the frame alike.
-    const QString text = edMain ? edMain->text() : QString();
-    UpdateCharacterBounds(FSplitBounds, FSplitText, text);
-    FSplitText = text;
-    const std::vector<qsizetype> &bounds = FSplitBounds;
-    const auto length = static_cast<std::int32_t>(std::min<qsizetype>(
-        static_cast<qsizetype>(bounds.size()) - 1, std::numeric_limits<std::int32_t>::max()));
-    const std::vector<TCharColor> sequence
-        = BuildColorSequence(length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
-    UpdateAccess(&sequence, length);
+    const TCharacterColours &characters = CurrentCharacters();
+    UpdateAccess(&characters.Sequence, characters.Length);
     UpdateOutputLength();
     // While the window is hidden (FormCreate loading the saved text) there is nothing to draw
     // on; the first paint composes the frame.
-    if (!Preview || !Preview->isVisible())
-        return;
-    FPendingFrame = ComposeFrame(&bounds, &sequence);
-    Preview->repaint();
-    // A paint that did not happen (the window not on screen) must not show this frame later.
-    FPendingFrame = QImage();
+    if (Preview && Preview->isVisible())
+        Preview->repaint();
 }
 
 void TfmMain::FormPaint(QPainter &painter)
 {
-    const QImage frame = FPendingFrame.isNull() ? ComposeFrame() : std::exchange(FPendingFrame, QImage());
-    PaintFrame(painter, frame);
+    const TCharacterColours &characters = CurrentCharacters();
+    PaintFrame(painter, ComposeFrame(&characters.Bounds, &characters.Sequence));
 }
 
 // Copies the client rectangle of the frame to the preview area, which shows the part of the

@@ -44,6 +44,7 @@ QImage ExpectedPreview()
     in.Color3 = fmMain->FColor3;
     in.Color4 = fmMain->FColor4;
     in.BlendType = fmMain->FBlendType;
+    in.Space = fmMain->FBlendSpace;
     in.Font = fmMain->Font();
     in.ClientWidth = fmMain->ClientWidth();
     in.ClientHeight = fmMain->ClientHeight();
@@ -134,6 +135,37 @@ private slots:
         const QImage after = PreviewOnScreen();
         QCOMPARE(after, ExpectedPreview());
         QVERIFY(after != before);
+    }
+
+    // A paint that no handler started (an expose, a resize) draws the state as it is now, also
+    // when it changed without passing through the handlers that follow the text and colours.
+    void aPaintOfItsOwnDrawsThePresentState_data()
+    {
+        QTest::addColumn<TAction>("change");
+        QTest::newRow("a colour") << TAction([] { fmMain->FColor3 = MakeColor(10, 200, 90); });
+        QTest::newRow("the blend type") << TAction([] { fmMain->FBlendType = btThreeColor; });
+        QTest::newRow("the blend space") << TAction([] { fmMain->FBlendSpace = TBlendSpace::OkLab; });
+        QTest::newRow("the text, unannounced") << TAction([] {
+            const QSignalBlocker quiet(fmMain->edMain);
+            fmMain->edMain->setText(u"Changed quietly, longer than before"_s);
+        });
+    }
+    void aPaintOfItsOwnDrawsThePresentState()
+    {
+        QFETCH(TAction, change);
+        fmMain->FColor1 = MakeColor(255, 0, 0);
+        fmMain->FColor3 = MakeColor(0, 0, 255);
+        fmMain->edMain->setText(u"Present state"_s);
+        shell::ServePostedEvents();
+        const QImage before = PreviewOnScreen();
+        change();
+        fmMain->Preview->repaint();
+        const QImage after = PreviewOnScreen();
+        QVERIFY(after != before);
+        QCOMPARE(after, ExpectedPreview());
+        fmMain->FColor1 = 65280;
+        fmMain->FColor3 = 16711680;
+        fmMain->FBlendSpace = TBlendSpace::Srgb;
     }
 
     void dockChangeRedrawsCentredInTheNewBand()
