@@ -276,8 +276,8 @@ private:
 struct TMainWindowAnimation::Data : QObject {
     Data(QWidget *mainWindow, TAnimationErrorHandler onError)
         : Main(mainWindow)
-        , OnError(std::move(onError))
-        , AppBinding(mainWindow, OnError)
+        , OnError(std::make_shared<const TAnimationErrorHandler>(std::move(onError)))
+        , AppBinding(mainWindow, *OnError)
     { }
 
     // The window manager has minimized or restored the real window: the component hears of it as
@@ -288,7 +288,7 @@ struct TMainWindowAnimation::Data : QObject {
     {
         if (event->type() == QEvent::WindowStateChange && watched == Main && App && !Translating) {
             Translating = true;
-            Guarded(OnError, [this] { Translate(); });
+            Guarded(*OnError, [this] { Translate(); });
             Translating = false;
         }
         return false;
@@ -305,7 +305,8 @@ struct TMainWindowAnimation::Data : QObject {
     }
 
     QPointer<QWidget> Main;
-    const TAnimationErrorHandler OnError;
+    // Shared with the queued dispatches, which may run after this is gone (and then log).
+    const std::shared_ptr<const TAnimationErrorHandler> OnError;
     TApplicationBinding AppBinding;
     std::unique_ptr<forms::TApplication> App;
     TBoundForm *Form = nullptr; // owned by App
@@ -330,10 +331,15 @@ TMainWindowAnimation::TMainWindowAnimation(QWidget *mainWindow, TAnimationErrorH
     d->App->SetMainForm(d->Form);
 
     mainWindow->installEventFilter(d.get());
-    SetPostNotifier([onError = d->OnError] {
+    SetPostNotifier([handler = std::weak_ptr(d->OnError)] {
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                app, [onError] { Guarded(onError, [] { DispatchPostedMessages(); }); }, Qt::QueuedConnection);
+                app,
+                [handler] {
+                    const auto live = handler.lock();
+                    Guarded(live ? *live : TAnimationErrorHandler(), [] { DispatchPostedMessages(); });
+                },
+                Qt::QueuedConnection);
     });
 }
 

@@ -24,6 +24,27 @@ HWND AppWindow()
     return forms::Application ? forms::Application->Handle() : nullptr;
 }
 
+// Releases the window's procedure while it is still installed, so that every message to the window
+// fails in the layer; returns the procedure to put back.
+LONG_PTR BreakProcedure(HWND wnd)
+{
+    const WNDPROC broken = MakeObjectInstance([](TMessage &) {});
+    const LONG_PTR sound = SetWindowLong(wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(broken));
+    FreeObjectInstance(broken);
+    return sound;
+}
+
+TAnimationErrorHandler Collect(std::vector<std::string> &errors)
+{
+    return [&errors](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            errors.emplace_back(e.what());
+        }
+    };
+}
+
 struct TShown {
     QMainWindow Main;
     std::unique_ptr<TMainWindowAnimation> Animation = std::make_unique<TMainWindowAnimation>(&Main);
@@ -50,6 +71,7 @@ private slots:
     void secondInstanceStaysOutOfTheWay();
     void failureUnderQtsCallbacksEndsThere_data();
     void failureUnderQtsCallbacksEndsThere();
+    void dispatchQueuedBeforeTheComponentWentFailsSafely();
 };
 
 void TestMainWindowAnimation::programsMinimizeAndRestoreTakeTheComponentsPath()
@@ -149,24 +171,13 @@ void TestMainWindowAnimation::failureUnderQtsCallbacksEndsThere()
     QFETCH(bool, posted);
     QFETCH(bool, handled);
     std::vector<std::string> errors;
-    TAnimationErrorHandler onError;
-    if (handled)
-        onError = [&errors](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception &e) {
-                errors.emplace_back(e.what());
-            }
-        };
     QMainWindow main;
-    TMainWindowAnimation animation(&main, onError);
+    TMainWindowAnimation animation(&main, handled ? Collect(errors) : TAnimationErrorHandler());
     main.setGeometry(120, 140, 520, 200);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     const HWND app = AppWindow();
-    const WNDPROC broken = MakeObjectInstance([](TMessage &) {});
-    const LONG_PTR sound = SetWindowLong(app, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(broken));
-    FreeObjectInstance(broken);
+    const LONG_PTR sound = BreakProcedure(app);
     if (!handled)
         QTest::ignoreMessage(
             QtCriticalMsg, QRegularExpression(QStringLiteral("^Window animation: .*released")));
@@ -191,6 +202,25 @@ void TestMainWindowAnimation::failureUnderQtsCallbacksEndsThere()
     main.showNormal();
     QVERIFY(!IsIconic(app));
     QCOMPARE(errors.size(), std::size_t(handled ? 1 : 0));
+}
+
+// A message posted while the component lived is dispatched after it has gone (with its handler and
+// what the handler wrote to); its failure is logged.
+void TestMainWindowAnimation::dispatchQueuedBeforeTheComponentWentFailsSafely()
+{
+    TCreateParams params;
+    const HWND other = CreateWindow(params);
+    const LONG_PTR sound = BreakProcedure(other);
+    {
+        std::vector<std::string> errors;
+        QMainWindow main;
+        TMainWindowAnimation animation(&main, Collect(errors));
+        QVERIFY(PostMessage(other, WM_SYSCOMMAND, SC_MINIMIZE, 0));
+    }
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Window animation: .*released")));
+    QTRY_VERIFY(PostedMessages().empty());
+    SetWindowLong(other, GWL_WNDPROC, sound);
+    DestroyWindow(other);
 }
 
 QTEST_MAIN(TestMainWindowAnimation)
