@@ -438,7 +438,7 @@ void TPaintBox::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         painter.setClipping(false);
         const QColor beneath = palette().window().color();
-        PaintFocusRing(this, painter, MakeColor(beneath.red(), beneath.green(), beneath.blue()), 0);
+        PaintFocusRing(this, painter, FromQColor(beneath), 0);
     }
 }
 
