@@ -167,30 +167,11 @@ std::optional<std::int32_t> ParseInt32(std::string_view s)
     return static_cast<std::int32_t>(value);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 TColor ParseColor(std::string_view option, std::string_view value)
 {
-    if (value.size() == 7 && value[0] == '#') {
-        int channel[3] = {};
-        bool ok = true;
-        for (int k = 0; k < 3; ++k) {
-            const int hi = HexDigit(value[static_cast<std::size_t>(1 + 2 * k)]);
-            const int lo = HexDigit(value[static_cast<std::size_t>(2 + 2 * k)]);
-            ok = ok && hi >= 0 && lo >= 0;
-            channel[k] = hi * 16 + lo;
-        }
-        if (ok)
-            return MakeColor(channel[0], channel[1], channel[2]);
+    if (value.starts_with('#')) {
+        if (const auto color = ParseHexColor(value.substr(1)))
+            return *color;
     } else if (const auto number = ParseInt32(value)) {
         return static_cast<TColor>(*number);
     }

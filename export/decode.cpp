@@ -67,18 +67,10 @@ int HexValue(char c)
 // Six hex digits RRGGBB at the start of s, taken off it.
 std::optional<TColor> EatHex(std::string_view &s)
 {
-    if (s.size() < 6)
-        return std::nullopt;
-    int channel[3];
-    for (int k = 0; k < 3; ++k) {
-        const int hi = HexValue(s[static_cast<std::size_t>(2 * k)]);
-        const int lo = HexValue(s[static_cast<std::size_t>(2 * k + 1)]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        channel[k] = hi * 16 + lo;
-    }
-    s.remove_prefix(6);
-    return MakeColor(channel[0], channel[1], channel[2]);
+    const std::optional<TColor> color = ParseHexColor(s.substr(0, 6));
+    if (color)
+        s.remove_prefix(6);
+    return color;
 }
 
 // A decimal integer at the start of s (with an optional minus sign), taken off it.
@@ -597,4 +589,19 @@ TDecodedOutput DecodeOutput(QByteArrayView utf8)
                 decoded.Record->Blend = *blend;
     }
     return decoded;
+}
+
+std::optional<TColor> ParseHexColor(std::string_view rrggbb)
+{
+    if (rrggbb.size() != 6)
+        return std::nullopt;
+    int channel[3];
+    for (int k = 0; k < 3; ++k) {
+        const int hi = HexValue(rrggbb[static_cast<std::size_t>(2 * k)]);
+        const int lo = HexValue(rrggbb[static_cast<std::size_t>(2 * k + 1)]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        channel[k] = hi * 16 + lo;
+    }
+    return MakeColor(channel[0], channel[1], channel[2]);
 }

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 struct TDecodedCharacter {
@@ -45,3 +46,6 @@ struct TDecodedOutput {
 // one whose colour sequence (for the record's colours, in either blend space) gives the colours of
 // the elements, TYPE when none does.
 TDecodedOutput DecodeOutput(QByteArrayView utf8);
+
+// Exactly six hex digits RRGGBB (red first, either case) as a colour; nothing for anything else.
+std::optional<TColor> ParseHexColor(std::string_view rrggbb);
