@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <utility>
 #include <variant>
 
@@ -220,6 +221,54 @@ public:
             }
             FCarry[c] = static_cast<u64>(q);
             FMore[c] = static_cast<u64>(r);
+            FDelta[c] = d;
+        }
+    }
+
+    // The colour of the current step, without moving on, and in `same` how many steps from it on
+    // (at least one) give that colour with no exact half among them: a channel keeps its value v
+    // while twice its exact value X stays between (2v - 1) W and (2v + 1) W, and X moves by
+    // Stride * (b - a) a step.
+    TColor Peek(std::int64_t &same) const
+    {
+        same = 1;
+        const auto w = static_cast<u64>(FW);
+        int channel[3];
+        std::int64_t steps = std::numeric_limits<std::int64_t>::max();
+        for (int c = 0; c < 3; ++c) {
+            const u64 twice = 2 * FRem[c];
+            if (twice == w)
+                return Step(FFrom, FTo, FI, FW);
+            const auto v = static_cast<std::int64_t>(FWhole[c] + (twice > w ? 1u : 0u));
+            channel[c] = static_cast<int>(v);
+            const std::int64_t d = FDelta[c];
+            if (d == 0)
+                continue;
+            const auto x2 = static_cast<std::int64_t>(2 * (FWhole[c] * w + FRem[c]));
+            const std::int64_t room = d > 0 ? (2 * v + 1) * FW - x2 : x2 - (2 * v - 1) * FW;
+            const std::int64_t stride = 2 * (d > 0 ? d : -d);
+            steps = std::min(steps, (room + stride - 1) / stride);
+        }
+        same = steps;
+        return MakeColor(channel[0], channel[1], channel[2]);
+    }
+
+    // Moves on by k steps.
+    void Skip(std::int64_t k)
+    {
+        FI += k * FStride;
+        for (int c = 0; c < 3; ++c) {
+            // Past the run's last step X may leave [0, 255 W]; only steps inside it are read.
+            const auto x
+                = static_cast<std::int64_t>(FWhole[c] * static_cast<u64>(FW) + FRem[c]) + k * FDelta[c];
+            std::int64_t q = x / FW;
+            std::int64_t r = x % FW;
+            if (r < 0) {
+                r += FW;
+                --q;
+            }
+            FWhole[c] = static_cast<u64>(q);
+            FRem[c] = static_cast<u64>(r);
         }
     }
 
@@ -247,6 +296,7 @@ private:
     TColor FFrom, FTo;
     std::int64_t FI, FStride, FW;
     u64 FWhole[3] = {}, FRem[3] = {}, FCarry[3] = {}, FMore[3] = {};
+    std::int64_t FDelta[3] = {};
 };
 
 // The same for a run blended in OKLab: each step on its own.
@@ -267,6 +317,14 @@ public:
         // Steps and step counts of a sequence are below 2^31 (texts are no longer).
         return OkLabStep(FFrom, FTo, static_cast<std::int32_t>(i), static_cast<std::int32_t>(FW));
     }
+
+    // Every step on its own: the same colour is promised for one step only.
+    TColor Peek(std::int64_t &same) const
+    {
+        same = 1;
+        return OkLabStep(FFrom, FTo, static_cast<std::int32_t>(FI), static_cast<std::int32_t>(FW));
+    }
+    void Skip(std::int64_t k) { FI += k * FStride; }
 
 private:
     TColor FFrom, FTo;
@@ -367,15 +425,45 @@ template<typename Run> struct TStreamRuns {
     bool Alternate;
     std::int64_t Given = 0;
 
+    // The next n entries (n at most those left), a stretch of one colour at a time.
     void Fill(TColor *out, std::size_t n)
     {
+        const auto left = static_cast<std::int64_t>(n);
+        std::int64_t k = 0;
         if (Alternate) {
-            for (std::size_t k = 0; k < n; ++k, ++Given)
-                out[k] = Given % 2 == 0 ? First.Next() : Second.Next();
+            while (k < left) {
+                if (Given % 2 != 0 || left - k < 2) {
+                    out[k++] = Given++ % 2 == 0 ? First.Next() : Second.Next();
+                    continue;
+                }
+                std::int64_t sameOdd = 0;
+                std::int64_t sameEven = 0;
+                const TColor odd = First.Peek(sameOdd);
+                const TColor even = Second.Peek(sameEven);
+                const std::int64_t pairs = std::min({ sameOdd, sameEven, (left - k) / 2 });
+                for (std::int64_t p = 0; p < pairs; ++p) {
+                    out[k++] = odd;
+                    out[k++] = even;
+                }
+                First.Skip(pairs);
+                Second.Skip(pairs);
+                Given += 2 * pairs;
+            }
             return;
         }
-        for (std::size_t k = 0; k < n; ++k, ++Given)
-            out[k] = Given < FirstCount ? First.Next() : Second.Next();
+        while (k < left) {
+            const bool first = Given < FirstCount;
+            Run &run = first ? First : Second;
+            std::int64_t same = 0;
+            const TColor color = run.Peek(same);
+            std::int64_t take = std::min(same, left - k);
+            if (first)
+                take = std::min(take, FirstCount - Given);
+            std::fill_n(out + k, take, color);
+            run.Skip(take);
+            k += take;
+            Given += take;
+        }
     }
 };
 

@@ -54,6 +54,34 @@ private slots:
                         QCOMPARE(stream.Next(piece.data(), block), std::size_t { 0 });
                     }
     }
+
+    // Long texts, where the stream hands out stretches of one colour: every stretch must end
+    // exactly where a channel changes or meets an exact half (an even step count and odd
+    // differences make many), in rising and falling channels, alone and in turns.
+    void longRuns()
+    {
+        const TColor steep[4] = { MakeColor(0, 255, 3), MakeColor(255, 0, 254), MakeColor(1, 128, 255),
+            MakeColor(254, 127, 0) };
+        for (const std::int32_t length : { 1'000'003, (1 << 20) + 1, 65'537 })
+            for (const TBlendType type : { btTwoColor, btInterleaved, btFanIn, btThreeColor })
+                for (const TColor *c : { steep, static_cast<const TColor *>(nullptr) }) {
+                    const TColor c1 = c ? c[0] : C1, c2 = c ? c[1] : C2, c3 = c ? c[2] : C3,
+                                 c4 = c ? c[3] : C4;
+                    const std::vector<TCharColor> sequence
+                        = BuildColorSequence(length, c1, c2, c3, c4, type, TBlendSpace::Srgb);
+                    TColorStream stream(length, c1, c2, c3, c4, type, TBlendSpace::Srgb);
+                    std::vector<TColor> piece(1021);
+                    std::size_t at = 0;
+                    while (const std::size_t n = stream.Next(piece.data(), piece.size()))
+                        for (std::size_t k = 0; k < n; ++k, ++at)
+                            if (at >= sequence.size() || piece[k] != sequence[at].Color)
+                                QFAIL(qPrintable(QStringLiteral("type %1, length %2: entry %3 differs")
+                                                     .arg(type)
+                                                     .arg(length)
+                                                     .arg(at + 1)));
+                    QCOMPARE(at, sequence.size());
+                }
+    }
 };
 
 QTEST_APPLESS_MAIN(TstColorStream)
