@@ -27,6 +27,18 @@ bool IsLatin1(QStringView text)
     return bits < 0x100;
 }
 
+// Whether text holds CR LF: a pass that tests every unit alike (which the compiler can do many at
+// a time), and a search only when there is a CR at all.
+bool HasCrLf(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    bool cr = false;
+    for (const char16_t *q = p; q != end; ++q)
+        cr |= *q == u'\r';
+    return cr && text.contains(u"\r\n");
+}
+
 bool InsidePair(const char16_t *units, qsizetype size, qsizetype at)
 {
     return at > 0 && at < size && QChar::isHighSurrogate(units[at - 1]) && QChar::isLowSurrogate(units[at]);
@@ -152,7 +164,7 @@ std::vector<std::int32_t> CompactCharacterBounds(QStringView text)
 {
     std::vector<std::int32_t> bounds;
     const bool latin1 = IsLatin1(text);
-    if (latin1 && !text.contains(u"\r\n"))
+    if (latin1 && !HasCrLf(text))
         return bounds;
     // At most one boundary per code unit, and the text's end: no growth past that.
     bounds.reserve(static_cast<std::size_t>(text.size()) + 1);
