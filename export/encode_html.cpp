@@ -67,14 +67,12 @@ char *CloseHtmlWrappers(const TOutputDescription &d, char *out)
 // One <span style="color:#RRGGBB"> per run, the text escaped.
 char *PutColorSpans(const TOutputDescription &d, TWriter &w, char *out)
 {
-    return WriteRuns(d, w, out, {}, 26 + 7, kMaxBytesPerUnit,
-        [](char *at, const char16_t *first, const char16_t *last, TColor color) {
-            at = Put(at, R"(<span style="color:#)"sv);
-            at = PutHex(at, color);
-            at = Put(at, R"(">)"sv);
-            at = PutText(at, first, last, &HtmlEscapes());
-            return Put(at, "</span>"sv);
-        });
+    return WriteEntries<32, 8>(d, w, out, {}, HtmlEscapes(), [](TColor color, auto &pieces) {
+        char *at = Put(pieces.HeadBegin(), R"(<span style="color:#)"sv);
+        at = PutHex(at, color);
+        pieces.EndHead(Put(at, R"(">)"sv));
+        pieces.EndTail(Put(pieces.TailBegin(), "</span>"sv));
+    });
 }
 
 } // namespace
@@ -106,18 +104,12 @@ char *EncodeFont(const TOutputDescription &d, TWriter &w, char *out)
         if (o.Italic)
             out = Put(out, "<I>"sv);
     }
-    out = WriteRuns(d, w, out, { .KeepEmpty = true }, 29, 3,
-        [](char *at, const char16_t *first, const char16_t *last, TColor color) {
-            at = Put(at, R"(<FONT COLOR="#)"sv);
-            at = PutHex(at, color);
-            *at++ = '"';
-            *at++ = '>';
-            if (last - first == 1 && *first < 0x80)
-                *at++ = static_cast<char>(*first);
-            else
-                at = PutText(at, first, last);
-            return Put(at, "</FONT>"sv);
-        });
+    out = WriteEntries<32, 8>(d, w, out, { .KeepEmpty = true }, kNoEscapes, [](TColor color, auto &pieces) {
+        char *at = Put(pieces.HeadBegin(), R"(<FONT COLOR="#)"sv);
+        at = PutHex(at, color);
+        pieces.EndHead(Put(at, R"(">)"sv));
+        pieces.EndTail(Put(pieces.TailBegin(), "</FONT>"sv));
+    });
     out = w.Room(out, kClosingBytes);
     if (o.IncludeFont) {
         if (o.Italic)

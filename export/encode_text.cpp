@@ -12,14 +12,6 @@ namespace OutputWriting {
 
 namespace {
 
-// Every run with room for `perRun` fixed bytes and its text escaped.
-template<typename Write>
-char *ForEachRun(
-    const TOutputDescription &d, TWriter &w, char *out, TRunRules rules, qsizetype perRun, Write &&write)
-{
-    return WriteRuns(d, w, out, rules, perRun, kMaxBytesPerUnit, std::forward<Write>(write));
-}
-
 bool Bold(const TOutputDescription &d)
 {
     return d.Options.IncludeFont && d.Options.Bold;
@@ -38,7 +30,7 @@ const TEscapes &TerminalEscapes()
             e.Ascii[static_cast<std::size_t>(c)] = "\xEF\xBF\xBD"sv;
         e.Ascii[0x7F] = "\xEF\xBF\xBD"sv;
         e.ReplaceC1 = true;
-        return e;
+        return e.Finish();
     }();
     return escapes;
 }
@@ -61,14 +53,13 @@ char *EncodeBBCode(const TOutputDescription &d, TWriter &w, char *out)
         out = Put(out, "[b]"sv);
     if (Italic(d))
         out = Put(out, "[i]"sv);
-    out = ForEachRun(d, w, out, { .EndsRun = u'[' }, 16 + 8,
-        [](char *at, const char16_t *first, const char16_t *last, TColor color) {
-            at = Put(at, "[color=#"sv);
-            at = PutHex(at, color);
-            *at++ = ']';
-            at = PutText(at, first, last);
-            return Put(at, "[/color]"sv);
-        });
+    out = WriteEntries<16, 8>(d, w, out, { .EndsRun = u'[' }, kNoEscapes, [](TColor color, auto &pieces) {
+        char *at = Put(pieces.HeadBegin(), "[color=#"sv);
+        at = PutHex(at, color);
+        *at++ = ']';
+        pieces.EndHead(at);
+        pieces.EndTail(Put(pieces.TailBegin(), "[/color]"sv));
+    });
     if (Italic(d))
         out = Put(out, "[/i]"sv);
     if (Bold(d))
@@ -84,21 +75,21 @@ char *EncodeMiniMessage(const TOutputDescription &d, TWriter &w, char *out)
         TEscapes e;
         e.Ascii['<'] = "\\<"sv;
         e.Ascii['\\'] = "\\\\"sv;
-        return e;
+        return e.Finish();
     }();
     out = w.Room(out, kWrapperBytes);
     if (Bold(d))
         out = Put(out, "<b>"sv);
     if (Italic(d))
         out = Put(out, "<i>"sv);
-    return ForEachRun(
-        d, w, out, {}, 9, [](char *at, const char16_t *first, const char16_t *last, TColor color) {
-            *at++ = '<';
-            *at++ = '#';
-            at = PutHex(at, color, kLowerHexPairs);
-            *at++ = '>';
-            return PutText(at, first, last, &escapes);
-        });
+    return WriteEntries<16, 0>(d, w, out, {}, escapes, [](TColor color, auto &pieces) {
+        char *at = pieces.HeadBegin();
+        *at++ = '<';
+        *at++ = '#';
+        at = PutHex(at, color, kLowerHexPairs);
+        *at++ = '>';
+        pieces.EndHead(at);
+    });
 }
 
 char *EncodeMcAmpersand(const TOutputDescription &d, TWriter &w, char *out)
@@ -106,13 +97,13 @@ char *EncodeMcAmpersand(const TOutputDescription &d, TWriter &w, char *out)
     // An ampersand always ends its run: after it comes the next colour code or the end, never a
     // character that would make a code of it.
     const std::string_view styles = Bold(d) ? (Italic(d) ? "&l&o"sv : "&l"sv) : (Italic(d) ? "&o"sv : ""sv);
-    return ForEachRun(d, w, out, { .EndsRun = u'&' }, 8 + 4,
-        [styles](char *at, const char16_t *first, const char16_t *last, TColor color) {
+    return WriteEntries<16, 0>(
+        d, w, out, { .EndsRun = u'&' }, kNoEscapes, [styles](TColor color, auto &pieces) {
+            char *at = pieces.HeadBegin();
             *at++ = '&';
             *at++ = '#';
             at = PutHex(at, color);
-            at = Put(at, styles);
-            return PutText(at, first, last);
+            pieces.EndHead(Put(at, styles));
         });
 }
 
@@ -123,22 +114,20 @@ char *EncodeMcSection(const TOutputDescription &d, TWriter &w, char *out)
     static const TEscapes escapes = [] {
         TEscapes e;
         e.Replace = u'\u00A7';
-        return e;
+        return e.Finish();
     }();
     const std::string_view styles
         = Bold(d) ? (Italic(d) ? "\u00A7l\u00A7o"sv : "\u00A7l"sv) : (Italic(d) ? "\u00A7o"sv : ""sv);
-    return ForEachRun(
-        d, w, out, {}, 21 + 6, [styles](char *at, const char16_t *first, const char16_t *last, TColor color) {
-            at = Put(at, "\u00A7x"sv);
-            char hex[6];
-            PutHex(hex, color, kLowerHexPairs);
-            for (char digit : hex) {
-                at = Put(at, "\u00A7"sv);
-                *at++ = digit;
-            }
-            at = Put(at, styles);
-            return PutText(at, first, last, &escapes);
-        });
+    return WriteEntries<32, 0>(d, w, out, {}, escapes, [styles](TColor color, auto &pieces) {
+        char *at = Put(pieces.HeadBegin(), "\u00A7x"sv);
+        char hex[6];
+        PutHex(hex, color, kLowerHexPairs);
+        for (char digit : hex) {
+            at = Put(at, "\u00A7"sv);
+            *at++ = digit;
+        }
+        pieces.EndHead(Put(at, styles));
+    });
 }
 
 char *EncodeMcJson(const TOutputDescription &d, TWriter &w, char *out)
@@ -152,32 +141,30 @@ char *EncodeMcJson(const TOutputDescription &d, TWriter &w, char *out)
         }
         e.Ascii['"'] = "\\\""sv;
         e.Ascii['\\'] = "\\\\"sv;
-        return e;
+        return e.Finish();
     }();
     const std::string_view styles = Bold(d)
         ? (Italic(d) ? R"(,"bold":true,"italic":true)"sv : R"(,"bold":true)"sv)
         : (Italic(d) ? R"(,"italic":true)"sv : ""sv);
     out = w.Room(out, kWrapperBytes);
-    char *start = out;
+    if (!HasCharacterEntry(d)) // the game refuses an empty "extra"
+        return Put(out, R"({"text":""})"sv);
     out = Put(out, R"({"text":"","extra":[)"sv);
-    bool any = false;
-    out = ForEachRun(
-        d, w, out, {}, 32 + 32, [&](char *at, const char16_t *first, const char16_t *last, TColor color) {
-            if (any)
-                *at++ = ',';
-            any = true;
-            at = Put(at, R"({"text":")"sv);
-            at = PutText(at, first, last, &escapes);
-            at = Put(at, R"(","color":"#)"sv);
-            at = PutHex(at, color, kLowerHexPairs);
-            *at++ = '"';
-            at = Put(at, styles);
-            *at++ = '}';
-            return at;
-        });
-    if (!any) // the game refuses an empty "extra"; nothing was handed on yet
-        return Put(start, R"({"text":""})"sv);
-    return Put(out, "]}"sv);
+    // Every element ends with a comma; the last one, still in the buffer (the writer hands bytes
+    // on only when it makes room for more), becomes the end of the list.
+    out = WriteEntries<16, 48>(d, w, out, {}, escapes, [styles](TColor color, auto &pieces) {
+        pieces.EndHead(Put(pieces.HeadBegin(), R"({"text":")"sv));
+        char *at = Put(pieces.TailBegin(), R"(","color":"#)"sv);
+        at = PutHex(at, color, kLowerHexPairs);
+        *at++ = '"';
+        at = Put(at, styles);
+        *at++ = '}';
+        *at++ = ',';
+        pieces.EndTail(at);
+    });
+    out[-1] = ']';
+    *out++ = '}';
+    return out;
 }
 
 char *EncodeAnsi(const TOutputDescription &d, TWriter &w, char *out)
@@ -187,17 +174,16 @@ char *EncodeAnsi(const TOutputDescription &d, TWriter &w, char *out)
         out = Put(out, "\x1b[1m"sv);
     if (Italic(d))
         out = Put(out, "\x1b[3m"sv);
-    out = ForEachRun(
-        d, w, out, {}, 19, [](char *at, const char16_t *first, const char16_t *last, TColor color) {
-            at = Put(at, "\x1b[38;2;"sv);
-            at = PutByteDecimal(at, RedOf(color));
-            *at++ = ';';
-            at = PutByteDecimal(at, GreenOf(color));
-            *at++ = ';';
-            at = PutByteDecimal(at, BlueOf(color));
-            *at++ = 'm';
-            return PutText(at, first, last, &TerminalEscapes());
-        });
+    out = WriteEntries<24, 0>(d, w, out, {}, TerminalEscapes(), [](TColor color, auto &pieces) {
+        char *at = Put(pieces.HeadBegin(), "\x1b[38;2;"sv);
+        at = PutByteDecimal(at, RedOf(color));
+        *at++ = ';';
+        at = PutByteDecimal(at, GreenOf(color));
+        *at++ = ';';
+        at = PutByteDecimal(at, BlueOf(color));
+        *at++ = 'm';
+        pieces.EndHead(at);
+    });
     return Put(out, "\x1b[0m"sv);
 }
 
@@ -208,19 +194,12 @@ char *EncodeAnsi256(const TOutputDescription &d, TWriter &w, char *out)
         out = Put(out, "\x1b[1m"sv);
     if (Italic(d))
         out = Put(out, "\x1b[3m"sv);
-    TColor lastColor = 0;
-    int lastIndex = NearestXterm256(0);
-    out = ForEachRun(
-        d, w, out, {}, 11, [&](char *at, const char16_t *first, const char16_t *last, TColor color) {
-            if (color != lastColor) {
-                lastColor = color;
-                lastIndex = NearestXterm256(color);
-            }
-            at = Put(at, "\x1b[38;5;"sv);
-            at = PutByteDecimal(at, lastIndex);
-            *at++ = 'm';
-            return PutText(at, first, last, &TerminalEscapes());
-        });
+    out = WriteEntries<16, 0>(d, w, out, {}, TerminalEscapes(), [](TColor color, auto &pieces) {
+        char *at = Put(pieces.HeadBegin(), "\x1b[38;5;"sv);
+        at = PutByteDecimal(at, NearestXterm256(color));
+        *at++ = 'm';
+        pieces.EndHead(at);
+    });
     return Put(out, "\x1b[0m"sv);
 }
 

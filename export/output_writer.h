@@ -13,8 +13,13 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace OutputWriting {
 
@@ -119,48 +124,128 @@ inline bool IsLowSurrogate(char16_t u)
 }
 
 // How a text is written into a format: each ASCII unit either as itself (an empty entry) or as
-// its replacement, and a few code points of the rest replaced by U+FFFD.
+// its replacement, and a few code points of the rest replaced by U+FFFD. Finish() derives what
+// the writing loops test: Plain[u] for every ASCII unit written as itself, and the same as the
+// range [PlainLow, PlainHigh) less at most four Specials, which eight units are tested against
+// at once (Blocks false when the plain units do not take that form).
 struct TEscapes {
     std::array<std::string_view, 128> Ascii {};
     bool ReplaceC1 = false; // U+0080 .. U+009F, which terminals take as controls
     char16_t Replace = 0; // one more code point that the format cannot carry, or 0
+
+    std::array<bool, 128> Plain {};
+    char16_t PlainLow = 0;
+    char16_t PlainHigh = 0;
+    std::array<char16_t, 4> Specials {};
+    bool Blocks = false;
+
+    constexpr TEscapes &Finish()
+    {
+        for (std::size_t u = 0; u < Plain.size(); ++u)
+            Plain[u] = Ascii[u].empty();
+        std::size_t low = 0;
+        while (low < Plain.size() && !Plain[low])
+            ++low;
+        std::size_t high = Plain.size();
+        while (high > low && !Plain[high - 1])
+            --high;
+        PlainLow = static_cast<char16_t>(low);
+        PlainHigh = static_cast<char16_t>(high);
+        Specials.fill(0xFFFF); // never inside the range: a spare slot matches nothing there
+        std::size_t specials = 0;
+        Blocks = low < high;
+        for (std::size_t u = low; u < high; ++u) {
+            if (Plain[u])
+                continue;
+            if (specials == Specials.size())
+                Blocks = false;
+            else
+                Specials[specials++] = static_cast<char16_t>(u);
+        }
+        return *this;
+    }
 };
+
+// Every unit as itself: UTF-8 and nothing more.
+inline constexpr TEscapes kNoEscapes = TEscapes {}.Finish();
 
 // The most bytes that one UTF-16 unit of text can become under any TEscapes.
 inline constexpr qsizetype kMaxBytesPerUnit = 6;
 
-// The UTF-8 bytes of the UTF-16 units [p, end), escaped: a surrogate without its partner
-// becomes U+FFFD. With no escapes this is plain UTF-8.
-inline char *PutText(char *out, const char16_t *p, const char16_t *end, const TEscapes *escapes = nullptr)
+// One unit at p (with its partner, for a surrogate pair) in UTF-8, escaped.
+inline char *PutUnit(char *out, const char16_t *&p, const char16_t *end, const TEscapes &escapes)
 {
-    while (p != end) {
-        char32_t u = *p++;
-        if (u < 0x80) {
-            if (escapes && !escapes->Ascii[u].empty())
-                out = Put(out, escapes->Ascii[u]);
-            else
-                *out++ = static_cast<char>(u);
-            continue;
-        }
-        if (escapes && ((escapes->ReplaceC1 && u < 0xA0) || u == escapes->Replace))
-            u = 0xFFFD;
-        if (u < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (u >> 6));
-            *out++ = static_cast<char>(0x80 | (u & 0x3F));
-        } else if (IsHighSurrogate(static_cast<char16_t>(u)) && p != end && IsLowSurrogate(*p)) {
-            const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (static_cast<char32_t>(*p++) - 0xDC00);
-            *out++ = static_cast<char>(0xF0 | (c >> 18));
-            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            const char32_t c = (u >= 0xD800 && u < 0xE000) ? char32_t { 0xFFFD } : u;
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
+    char32_t u = *p++;
+    if (u < 0x80) {
+        if (escapes.Plain[u])
+            *out++ = static_cast<char>(u);
+        else
+            out = Put(out, escapes.Ascii[u]);
+        return out;
+    }
+    if ((escapes.ReplaceC1 && u < 0xA0) || u == escapes.Replace)
+        u = 0xFFFD;
+    if (u < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (u >> 6));
+        *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (IsHighSurrogate(static_cast<char16_t>(u)) && p != end && IsLowSurrogate(*p)) {
+        const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (static_cast<char32_t>(*p++) - 0xDC00);
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        const char32_t c = (u >= 0xD800 && u < 0xE000) ? char32_t { 0xFFFD } : u;
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
     return out;
+}
+
+// The UTF-8 bytes of the UTF-16 units [p, end), escaped: a surrogate without its partner
+// becomes U+FFFD. With no escapes this is plain UTF-8. Plain ASCII goes eight units at a time:
+// the eight bytes are stored whole (the room for eight units is at least eight bytes), and the
+// cursor moves past those that were plain.
+inline char *PutText(char *out, const char16_t *p, const char16_t *end, const TEscapes &escapes)
+{
+#if defined(__SSE2__)
+    if (escapes.Blocks && end - p >= 8) {
+        const __m128i low = _mm_set1_epi16(static_cast<short>(escapes.PlainLow));
+        const __m128i width = _mm_set1_epi16(static_cast<short>(escapes.PlainHigh - escapes.PlainLow - 1));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i special[4];
+        for (int k = 0; k < 4; ++k)
+            special[k] = _mm_set1_epi16(static_cast<short>(escapes.Specials[static_cast<std::size_t>(k)]));
+        while (end - p >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            // Inside the range: units - low <= width, unsigned (saturated to zero).
+            __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, low), width), zero);
+            bad = _mm_xor_si128(bad, _mm_cmpeq_epi16(zero, zero));
+            for (const __m128i &s : special)
+                bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, s));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bad));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, zero));
+            if (mask == 0) {
+                p += 8;
+                out += 8;
+                continue;
+            }
+            const auto plain = static_cast<unsigned>(std::countr_zero(mask)) / 2;
+            p += plain;
+            out += plain;
+            out = PutUnit(out, p, end, escapes);
+        }
+    }
+#endif
+    while (p != end)
+        out = PutUnit(out, p, end, escapes);
+    return out;
+}
+
+inline char *PutText(char *out, const char16_t *p, const char16_t *end, const TEscapes *escapes = nullptr)
+{
+    return PutText(out, p, end, escapes ? *escapes : kNoEscapes);
 }
 
 inline char *PutText(char *out, const QString &text, const TEscapes *escapes = nullptr)
@@ -184,7 +269,7 @@ inline const TEscapes &HtmlEscapes()
         e.Ascii['<'] = "&lt;"sv;
         e.Ascii['>'] = "&gt;"sv;
         e.Ascii['"'] = "&quot;"sv;
-        return e;
+        return e.Finish();
     }();
     return escapes;
 }
@@ -302,6 +387,141 @@ char *WriteRuns(const TOutputDescription &d, TWriter &w, char *out, TRunRules ru
     });
     if (open)
         out = putRun(out, first, last, color);
+    return out;
+}
+
+// What a format writes around the text of a run: Head before it and Tail after it, both set by
+// the format's make(colour, pieces) and made again only when the colour changes. HeadRoom and
+// TailRoom are the most they take; they are copied whole, a few stores rather than a call, and
+// what follows overwrites the bytes past their size.
+template<std::size_t HeadRoom, std::size_t TailRoom> struct TRunPieces {
+    std::array<char, HeadRoom> Head {};
+    std::array<char, TailRoom> Tail {};
+    std::size_t HeadSize = 0;
+    std::size_t TailSize = 0;
+
+    // Where make() writes the pieces, and where they end.
+    char *HeadBegin() { return Head.data(); }
+    char *TailBegin() { return Tail.data(); }
+    void EndHead(const char *end)
+    {
+        HeadSize = static_cast<std::size_t>(end - Head.data());
+        Q_ASSERT(HeadSize <= HeadRoom);
+    }
+    void EndTail(const char *end)
+    {
+        TailSize = static_cast<std::size_t>(end - Tail.data());
+        Q_ASSERT(TailSize <= TailRoom);
+    }
+
+    char *PutHead(char *out) const
+    {
+        std::memcpy(out, Head.data(), HeadRoom);
+        return out + HeadSize;
+    }
+    char *PutTail(char *out) const
+    {
+        if constexpr (TailRoom > 0)
+            std::memcpy(out, Tail.data(), TailRoom);
+        return out + TailSize;
+    }
+};
+
+// Whether any entry of the colour sequence carries a character.
+inline bool HasCharacterEntry(const TOutputDescription &d)
+{
+    return d.Length() > 0 && d.Entries() > 0;
+}
+
+// Calls block(colours, n, index, start) for the entries of the colour sequence in consecutive
+// blocks: index entries come before the block, entry index + k (position index + k + 1) has the
+// colour colours[k], and character k (0-based) is the units [start(k), start(k + 1)).
+template<typename Block> void ForEachBlock(const TOutputDescription &d, Block &&block)
+{
+    if (d.Entries() == 0)
+        return;
+    std::array<TColor, 1024> colors;
+    const TColor *c = d.Options.Colors;
+    TColorStream stream(ColoredLength(d), c[0], c[1], c[2], c[3], d.Options.Blend, d.Options.Space);
+    const auto walk = [&](auto start) {
+        qsizetype index = 0;
+        while (const std::size_t n = stream.Next(colors.data(), colors.size())) {
+            block(colors.data(), n, index, start);
+            index += static_cast<qsizetype>(n);
+        }
+    };
+    if (!d.WideBounds.empty())
+        walk([starts = d.WideBounds.data()](qsizetype k) { return starts[k]; });
+    else if (!d.Bounds.empty())
+        walk([starts = d.Bounds.data()](qsizetype k) -> qsizetype { return starts[k]; });
+    else
+        walk([](qsizetype k) { return k; });
+}
+
+// Writes every run as head, text (escaped) and tail, the pieces from make(colour, pieces). Without
+// merging a run is one entry: the entries are written a block at a time, with room made once per
+// block, and a character of one plain ASCII unit is one byte stored. With merging, WriteRuns
+// finds the runs.
+template<std::size_t HeadRoom, std::size_t TailRoom, typename Make>
+char *WriteEntries(
+    const TOutputDescription &d, TWriter &w, char *out, TRunRules rules, const TEscapes &escapes, Make &&make)
+{
+    TRunPieces<HeadRoom, TailRoom> pieces;
+    TColor made = 0;
+    make(made, pieces);
+    if (d.Options.Merge)
+        return WriteRuns(d, w, out, rules, HeadRoom + TailRoom, kMaxBytesPerUnit,
+            [&](char *at, const char16_t *first, const char16_t *last, TColor color) {
+                if (color != made) {
+                    made = color;
+                    make(color, pieces);
+                }
+                at = pieces.PutHead(at);
+                at = PutText(at, first, last, escapes);
+                return pieces.PutTail(at);
+            });
+    constexpr qsizetype kClosing = 64;
+    const char16_t *units = QStringView(d.Text).utf16();
+    const qsizetype length = d.Length();
+    char *limit = w.Limit();
+    ForEachBlock(d, [&](const TColor *colors, std::size_t n, qsizetype index, auto start) {
+        const auto characters
+            = static_cast<std::size_t>(std::clamp<qsizetype>(length - index, 0, static_cast<qsizetype>(n)));
+        const std::size_t written = rules.KeepEmpty ? n : characters;
+        if (written == 0)
+            return;
+        const qsizetype span
+            = characters > 0 ? start(index + static_cast<qsizetype>(characters)) - start(index) : 0;
+        const qsizetype needed
+            = static_cast<qsizetype>(written * (HeadRoom + TailRoom)) + kMaxBytesPerUnit * span + kClosing;
+        if (limit - out < needed) {
+            out = w.Room(out, needed);
+            limit = w.Limit();
+        }
+        char *at = out;
+        for (std::size_t k = 0; k < characters; ++k) {
+            if (colors[k] != made) {
+                made = colors[k];
+                make(made, pieces);
+            }
+            at = pieces.PutHead(at);
+            const char16_t *first = units + start(index + static_cast<qsizetype>(k));
+            const char16_t *last = units + start(index + static_cast<qsizetype>(k) + 1);
+            if (last - first == 1 && *first < 0x80 && escapes.Plain[*first])
+                *at++ = static_cast<char>(*first);
+            else
+                at = PutText(at, first, last, escapes);
+            at = pieces.PutTail(at);
+        }
+        for (std::size_t k = characters; k < written; ++k) {
+            if (colors[k] != made) {
+                made = colors[k];
+                make(made, pieces);
+            }
+            at = pieces.PutTail(pieces.PutHead(at));
+        }
+        out = at;
+    });
     return out;
 }
 

@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The HTML formats: font (the FONT elements of old, byte for byte), span, accessible and css.
+#include "reference/writer.h"
+
+namespace ReferenceWriting {
+
+namespace {
+
+// The closing pieces of every wrapper, with room to spare.
+constexpr qsizetype kClosingBytes = 64;
+
+// The wrappers of span, accessible and css: the record of the text, colours and blend type
+// outermost, then the font's family and size, then <b> and <i>.
+char *OpenHtmlWrappers(const TReferenceInput &d, char *out)
+{
+    const TOutputOptions &o = d.Options;
+    if (o.UseTag) {
+        out = Put(out, R"(<span data-lumiweft-text=")"sv);
+        out = PutText(out, d.Text, &HtmlEscapes());
+        out = Put(out, R"(" data-lumiweft-colors=")"sv);
+        for (int k = 0; k < 4; ++k) {
+            if (k > 0)
+                *out++ = ',';
+            *out++ = '#';
+            out = PutHex(out, o.Colors[k]);
+        }
+        out = Put(out, R"(" data-lumiweft-blend=")"sv);
+        const QByteArray blend = QByteArray::number(o.Blend);
+        out = Put(out, std::string_view(blend.constData(), static_cast<std::size_t>(blend.size())));
+        out = Put(out, R"(">)"sv);
+    }
+    if (o.IncludeFont) {
+        // A CSS string inside an attribute: first the CSS escapes, then the HTML ones.
+        QString family = o.FontName;
+        family.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        out = Put(out, R"(<span style="font-family:')"sv);
+        out = PutText(out, family, &HtmlEscapes());
+        out = Put(out, R"(';font-size:)"sv);
+        const QByteArray size = QByteArray::number(o.FontSize);
+        out = Put(out, std::string_view(size.constData(), static_cast<std::size_t>(size.size())));
+        out = Put(out, R"(pt">)"sv);
+        if (o.Bold)
+            out = Put(out, "<b>"sv);
+        if (o.Italic)
+            out = Put(out, "<i>"sv);
+    }
+    return out;
+}
+
+char *CloseHtmlWrappers(const TReferenceInput &d, char *out)
+{
+    const TOutputOptions &o = d.Options;
+    if (o.IncludeFont) {
+        if (o.Italic)
+            out = Put(out, "</i>"sv);
+        if (o.Bold)
+            out = Put(out, "</b>"sv);
+        out = Put(out, "</span>"sv);
+    }
+    if (o.UseTag)
+        out = Put(out, "</span>"sv);
+    return out;
+}
+
+// One <span style="color:#RRGGBB"> per run, the text escaped.
+char *PutColorSpans(const TReferenceInput &d, TWriter &w, char *out)
+{
+    return WriteRuns(d, w, out, {}, 26 + 7, kMaxBytesPerUnit,
+        [](char *at, const char16_t *first, const char16_t *last, TColor color) {
+            at = Put(at, R"(<span style="color:#)"sv);
+            at = PutHex(at, color);
+            at = Put(at, R"(">)"sv);
+            at = PutText(at, first, last, &HtmlEscapes());
+            return Put(at, "</span>"sv);
+        });
+}
+
+} // namespace
+
+char *EncodeFont(const TReferenceInput &d, TWriter &w, char *out)
+{
+    const TOutputOptions &o = d.Options;
+    out = w.Room(out, WrapperBound(d, o.UseTag ? 1 : 0));
+    if (o.UseTag) {
+        out = Put(out, R"(<LUMIWEFT TEXT=")"sv);
+        out = PutText(out, d.Text);
+        for (int k = 0; k < 4; ++k) {
+            out = Put(out, R"(" COLOR)"sv);
+            *out++ = static_cast<char>('1' + k);
+            out = Put(out, R"(="#)"sv);
+            out = PutHex(out, o.Colors[k]);
+        }
+        out = Put(out, R"(" TYPE="0">)"sv);
+    }
+    if (o.IncludeFont) {
+        const QByteArray size = QByteArray::number(o.FontSize / 4);
+        out = Put(out, R"(<FONT SIZE=")"sv);
+        out = Put(out, std::string_view(size.constData(), static_cast<std::size_t>(size.size())));
+        out = Put(out, R"(" FACE=")"sv);
+        out = PutText(out, o.FontName);
+        out = Put(out, R"(">)"sv);
+        if (o.Bold)
+            out = Put(out, "<B>"sv);
+        if (o.Italic)
+            out = Put(out, "<I>"sv);
+    }
+    out = WriteRuns(d, w, out, { .KeepEmpty = true }, 29, 3,
+        [](char *at, const char16_t *first, const char16_t *last, TColor color) {
+            at = Put(at, R"(<FONT COLOR="#)"sv);
+            at = PutHex(at, color);
+            *at++ = '"';
+            *at++ = '>';
+            if (last - first == 1 && *first < 0x80)
+                *at++ = static_cast<char>(*first);
+            else
+                at = PutText(at, first, last);
+            return Put(at, "</FONT>"sv);
+        });
+    out = w.Room(out, kClosingBytes);
+    if (o.IncludeFont) {
+        if (o.Italic)
+            out = Put(out, "</I>"sv);
+        if (o.Bold)
+            out = Put(out, "</B>"sv);
+        out = Put(out, "</FONT>"sv);
+    }
+    if (o.UseTag)
+        out = Put(out, "</LUMIWEFT>"sv);
+    return out;
+}
+
+char *EncodeSpan(const TReferenceInput &d, TWriter &w, char *out)
+{
+    out = w.Room(out, WrapperBound(d, d.Options.UseTag ? 1 : 0));
+    out = OpenHtmlWrappers(d, out);
+    out = PutColorSpans(d, w, out);
+    out = w.Room(out, kClosingBytes);
+    return CloseHtmlWrappers(d, out);
+}
+
+char *EncodeAccessible(const TReferenceInput &d, TWriter &w, char *out)
+{
+    out = w.Room(out, WrapperBound(d, d.Options.UseTag ? 2 : 1));
+    out = OpenHtmlWrappers(d, out);
+    out = Put(out,
+        R"(<span style="position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap">)"sv);
+    out = PutText(out, d.Text, &HtmlEscapes());
+    out = Put(out, R"(</span><span aria-hidden="true">)"sv);
+    out = PutColorSpans(d, w, out);
+    out = w.Room(out, kClosingBytes);
+    out = Put(out, "</span>"sv);
+    return CloseHtmlWrappers(d, out);
+}
+
+char *EncodeCss(const TReferenceInput &d, TWriter &w, char *out)
+{
+    const TOutputOptions &o = d.Options;
+    out = w.Room(out, WrapperBound(d, d.Options.UseTag ? 2 : 1));
+    out = OpenHtmlWrappers(d, out);
+    out = Put(out, R"(<span style="color:#)"sv);
+    out = PutHex(out, o.Colors[0]);
+    out = Put(out, ";background:linear-gradient(90deg,#"sv);
+    out = PutHex(out, o.Colors[0]);
+    if (o.Blend == btThreeColor) {
+        out = Put(out, ",#"sv);
+        out = PutHex(out, o.Colors[1]);
+    }
+    out = Put(out, ",#"sv);
+    out = PutHex(out, o.Colors[2]);
+    out = Put(out,
+        R"();-webkit-background-clip:text;background-clip:text;-webkit-text-fill-color:transparent">)"sv);
+    out = PutText(out, d.Text, &HtmlEscapes());
+    out = Put(out, "</span>"sv);
+    return CloseHtmlWrappers(d, out);
+}
+
+} // namespace ReferenceWriting
