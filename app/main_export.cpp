@@ -11,26 +11,38 @@
 #include <QLineEdit>
 #include <QMimeData>
 
+#include <cstring>
+
 // Builds the texts first, then replaces the whole clipboard in one step. Success shows nothing
 // and a clipboard that refuses is not reported. An HTML format goes on as plain text and as HTML;
 // any other as plain text alone.
+//
+// The output is written once, into the clipboard document, and copied once, behind text/html's
+// charset declaration; the plain text shares text/html's bytes. Every format is a QByteArray given
+// to setData, not setText, so that the formats are exactly these bytes, with no terminating zero,
+// and the clipboard hands them out as they are, without converting them again.
 void TfmMain::PutCodeOnClipboard()
 {
-    const QByteArray fragment = BuildOutput(DescribeCurrentOutput(), FOutputFormat);
-
+    const TOutputDescription description = DescribeCurrentOutput();
     auto *mime = new QMimeData;
-    // setData, not setText: the formats are exactly these, with no terminating zero.
-    mime->setData(QStringLiteral("text/plain"), fragment);
     if (!FormatRow(FOutputFormat).Html) {
+        mime->setData(QStringLiteral("text/plain"), BuildOutput(description, FOutputFormat));
         QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
         return;
     }
-    const QByteArray document = BuildClipboardDocument(fragment);
+    const TClipboardDocument document = BuildClipboardDocument(description, FOutputFormat);
+    const QByteArrayView fragment = document.Fragment();
 #ifdef Q_OS_WIN
-    mime->setData(QStringLiteral("application/x-qt-windows-mime;value=\"HTML Format\""), document);
+    mime->setData(QStringLiteral("text/plain"), fragment.toByteArray());
+    mime->setData(QStringLiteral("application/x-qt-windows-mime;value=\"HTML Format\""), document.Document);
 #else
-    mime->setData(QString::fromLatin1(HtmlClipboardFormatName), document);
-    mime->setData(QStringLiteral("text/html"), QByteArrayLiteral("<meta charset=\"utf-8\">") + fragment);
+    constexpr QByteArrayView kCharset = "<meta charset=\"utf-8\">";
+    QByteArray html(kCharset.size() + fragment.size(), Qt::Uninitialized);
+    std::memcpy(html.data(), kCharset.data(), static_cast<std::size_t>(kCharset.size()));
+    std::memcpy(html.data() + kCharset.size(), fragment.data(), static_cast<std::size_t>(fragment.size()));
+    mime->setData(QStringLiteral("text/plain"), SharedTail(html, kCharset.size()));
+    mime->setData(QString::fromLatin1(HtmlClipboardFormatName), document.Document);
+    mime->setData(QStringLiteral("text/html"), html);
 #endif
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }

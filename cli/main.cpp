@@ -474,7 +474,7 @@ int Export(const Options &options, const QString &text)
         return true;
     };
     if (options.Document) {
-        const QByteArray document = BuildClipboardDocument(BuildOutput(description, options.Format->Format));
+        const QByteArray document = BuildClipboardDocument(description, options.Format->Format).Document;
         if (overBudget(MeasureText(document)))
             return kOverBudget;
         written = WriteAll(std::string_view(document.constData(), static_cast<std::size_t>(document.size())));

@@ -43,14 +43,21 @@ constexpr std::array<TFormatRow, 11> kFormats { {
 // The output at whole, or in pieces of about this size when written to a sink.
 constexpr qsizetype kSinkChunk = 256 * 1024;
 
-QByteArray Write(const TOutputDescription &description, TOutputFormat format, const OutputSink *sink)
+// The output, whole or handed to sink; a whole output comes after `room` bytes left unset and
+// before suffix.
+QByteArray Write(const TOutputDescription &description, TOutputFormat format, const OutputSink *sink,
+    qsizetype room = 0, QByteArrayView suffix = {})
 {
     const TFormatRow &row = FormatRow(format);
     const qsizetype wrappers = WrapperBound(description, 0);
     const qsizetype whole = WrapperBound(description, 0) + 3 * description.Text.size()
-        + row.BytesPerCharacter * description.Entries();
+        + row.BytesPerCharacter * description.Entries() + room + suffix.size();
     TWriter writer(sink ? std::min(whole, wrappers + kSinkChunk) : whole, sink);
-    char *end = row.Encode(description, writer, writer.Begin());
+    char *end = row.Encode(description, writer, writer.Begin() + room);
+    if (!suffix.isEmpty()) {
+        end = writer.Room(end, suffix.size());
+        end = Put(end, std::string_view(suffix.data(), static_cast<std::size_t>(suffix.size())));
+    }
     return writer.Finish(end);
 }
 
@@ -91,6 +98,12 @@ std::string OutputFormatNames()
 QByteArray BuildOutput(const TOutputDescription &description, TOutputFormat format)
 {
     return Write(description, format, nullptr);
+}
+
+QByteArray BuildOutput(
+    const TOutputDescription &description, TOutputFormat format, qsizetype room, QByteArrayView suffix)
+{
+    return Write(description, format, nullptr, std::max<qsizetype>(room, 0), suffix);
 }
 
 void WriteOutput(const TOutputDescription &description, TOutputFormat format, const OutputSink &sink)

@@ -65,6 +65,10 @@ std::string OutputFormatNames();
 
 // The output as UTF-8, with no line break and no terminating zero.
 QByteArray BuildOutput(const TOutputDescription &description, TOutputFormat format);
+// The same output in one array with what wraps it: `room` bytes in front, left unset for the
+// caller to fill, and suffix behind. Nothing is copied once written.
+QByteArray BuildOutput(
+    const TOutputDescription &description, TOutputFormat format, qsizetype room, QByteArrayView suffix = {});
 // The same output in consecutive pieces of a few hundred kilobytes, never held whole.
 void WriteOutput(const TOutputDescription &description, TOutputFormat format, const OutputSink &sink);
 

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Header {
@@ -149,6 +151,64 @@ private slots:
                 "\r\nEndFragment:" + QByteArray::number(h.EndFragment).rightJustified(width, '0') + "\r\n"));
             QCOMPARE(h.StartHtml, 65 + 4 * width);
         }
+    }
+
+    // The document of an output written in place is the document of the output built alone, on
+    // both sides of the limits where the numbers widen, and says where its fragment is.
+    void writtenInPlace_data()
+    {
+        QTest::addColumn<qsizetype>("characters");
+        QTest::addColumn<TOutputFormat>("format");
+        QTest::addColumn<bool>("tag");
+        QTest::newRow("empty text") << qsizetype(0) << TOutputFormat::Font << false;
+        QTest::newRow("worked example") << qsizetype(2) << TOutputFormat::Font << false;
+        QTest::newRow("largest fixed layout") << qsizetype(33'326) << TOutputFormat::Font << false;
+        QTest::newRow("first past the limit") << qsizetype(33'327) << TOutputFormat::Font << false;
+        QTest::newRow("eight digits") << qsizetype(333'327) << TOutputFormat::Font << false;
+        QTest::newRow("span with the record") << qsizetype(40'000) << TOutputFormat::Span << true;
+    }
+    void writtenInPlace()
+    {
+        QFETCH(qsizetype, characters);
+        QFETCH(TOutputFormat, format);
+        QFETCH(bool, tag);
+        TOutputOptions options;
+        options.UseTag = tag;
+        const TOutputDescription d
+            = DescribeOutput(u"Hi <&> "_s.repeated(characters / 7 + 1).left(characters), options);
+        const QByteArray fragment = BuildOutput(d, format);
+        const TClipboardDocument document = BuildClipboardDocument(d, format);
+        QVERIFY(document.Document == BuildClipboardDocument(fragment));
+        QVERIFY(document.Fragment() == fragment);
+        QCOMPARE(document.FragmentStart, ReadHeader(document.Document).StartFragment);
+    }
+
+    // A tail shares the bytes it was cut from, keeps its terminating zero and outlives them; a
+    // change to either leaves the other as it was.
+    void sharedTail()
+    {
+        QByteArray whole("<meta>fragment");
+        QByteArray tail = SharedTail(whole, 6);
+        QCOMPARE(tail, QByteArray("fragment"));
+        QCOMPARE(tail.constData(), whole.constData() + 6);
+        QCOMPARE(tail.constData()[tail.size()], '\0');
+        tail[0] = 'F';
+        QCOMPARE(tail, QByteArray("Fragment"));
+        QCOMPARE(whole, QByteArray("<meta>fragment"));
+        whole = SharedTail(whole, 0);
+        QCOMPARE(whole, QByteArray("<meta>fragment"));
+
+        QByteArray kept;
+        {
+            const QByteArray gone("<meta>the rest");
+            kept = SharedTail(gone, 6);
+        }
+        kept.append(" and more");
+        QCOMPARE(kept, QByteArray("the rest and more"));
+
+        QCOMPARE(SharedTail(whole, 99), QByteArray());
+        QCOMPARE(SharedTail(whole, -1), whole);
+        QCOMPARE(SharedTail(QByteArray(), 0), QByteArray());
     }
 };
 

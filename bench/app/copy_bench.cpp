@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// "Copy to clipboard" against lumiweft-export's encode path, for the same text and output, in one
+// process (headless: the offscreen platform keeps the clipboard in the process).
+//
+//   BM_CliEncode/F/N   what lumiweft-export does once the text is read: the description of N ASCII
+//                      characters and the output of format F (0 font, 1 span, 9 ansi), written
+//                      in pieces to /dev/null
+//   BM_Copy/F/N        the window's copy command for the same text in the text box: the output,
+//                      the clipboard document and text/html built and handed to the clipboard
+//
+// At the end, every BM_Copy line is given as a ratio to the BM_CliEncode line of its format and
+// length in the same run.
+#include "app/application.h"
+#include "app/main_form.h"
+#include "export/formats.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString AsciiText(qsizetype characters)
+{
+    return u"Welcome to the Lumiweft. "_s.repeated(characters / 25 + 1).left(characters);
+}
+
+constexpr TOutputFormat kFormats[] = { TOutputFormat::Font, TOutputFormat::Span, TOutputFormat::Ansi };
+
+TOutputFormat FormatOf(const benchmark::State &state)
+{
+    return static_cast<TOutputFormat>(state.range(0));
+}
+
+void CliEncode(benchmark::State &state)
+{
+    const QString text = AsciiText(state.range(1));
+    FILE *null = std::fopen("/dev/null", "wb");
+    const OutputSink sink = [null](QByteArrayView piece) {
+        std::fwrite(piece.data(), 1, static_cast<std::size_t>(piece.size()), null);
+    };
+    for (auto _ : state)
+        WriteOutput(DescribeOutput(text, TOutputOptions {}), FormatOf(state), sink);
+    std::fclose(null);
+}
+
+void Copy(benchmark::State &state)
+{
+    fmMain->edMain->setText(AsciiText(state.range(1)));
+    fmMain->FOutputFormat = FormatOf(state);
+    for (auto _ : state)
+        fmMain->PutCodeOnClipboard();
+    fmMain->edMain->clear();
+}
+
+void Sizes(benchmark::internal::Benchmark *b)
+{
+    for (const TOutputFormat format : kFormats)
+        for (const int n : { 1'000, 100'000, 1'000'000 })
+            b->Args({ static_cast<int>(format), n });
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(CliEncode)->Name("BM_CliEncode")->Apply(Sizes);
+BENCHMARK(Copy)->Name("BM_Copy")->Apply(Sizes);
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                FTimes[run.run_name.str()]
+                    = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\ncopy against the CLI's encode path, same format and text, this run:\n");
+        for (const auto &[name, time] : FTimes) {
+            if (!name.starts_with("BM_Copy/"))
+                continue;
+            const auto cli = FTimes.find("BM_CliEncode/" + name.substr(8));
+            if (cli != FTimes.end() && cli->second > 0)
+                std::printf("  %-24s %6.2fx  (%.3f ms against %.3f ms)\n", name.c_str(), time / cli->second,
+                    time * 1e3, cli->second * 1e3);
+        }
+    }
+
+private:
+    std::map<std::string, double> FTimes;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir config; // never the user's settings
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    TApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    CreateForms();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    DestroyForms();
+    return 0;
+}
