@@ -331,19 +331,36 @@ Outcome ParseArguments(int argc, char **argv, Options &options)
 // Memory runs out: one line on stderr, exit 1.
 struct OutOfMemory { };
 
-// The working memory reading stops short of, per byte of text. Written as it is made, the
-// output needs about three bytes for each byte of an ASCII text (the bytes read and the text as
-// UTF-16 while it is converted; colours are taken as they are written and an ASCII or Latin-1
-// text stores no character offsets), and at most about four for other texts (32-bit offsets);
-// the clipboard document, the record of --use-tag and the contrast check hold more. The margin
-// keeps every path clear of swapping.
-constexpr std::uint64_t kWorkingBytesPerInputByte = 18;
+// The working memory per byte of text that the path the options choose needs at most, with a
+// margin of one byte (measured with bench/cli/peak-memory.sh and /usr/bin/time -v on the worst
+// texts of each path). Written as it is made, the output needs three: the bytes read and the text
+// as UTF-16 while it is converted, then the text and its character offsets (32-bit, none for
+// ASCII or Latin-1); colours are taken as they are written.
+std::uint64_t WorkingBytesPerInputByte(const Options &options)
+{
+    if (options.Decode)
+        // One string per character read back (74 bytes a byte for a long run of one colour), and
+        // for --json one object per character besides.
+        return options.Json ? 533 : 75;
+    const TFormatRow &row = *options.Format;
+    std::uint64_t bytes = 3;
+    // Each time the wrappers write the text whole (the record, accessible's hidden copy, css), the
+    // writer holds up to six bytes a unit of it before it hands them on.
+    const int wholeTexts = (options.UseTag && row.Html ? 1 : 0)
+        + (row.Format == TOutputFormat::Accessible || row.Format == TOutputFormat::Css ? 1 : 0);
+    bytes += 6 * static_cast<std::uint64_t>(wholeTexts);
+    if (options.Document) // the output held whole: 32 bytes a byte of ASCII in the font format
+        bytes += static_cast<std::uint64_t>(row.BytesPerCharacter) + 6;
+    if (options.MinContrast) // the colour sequence held whole, and at most a run for every other character
+        bytes += 16;
+    return bytes + 1;
+}
 
 // The most bytes of text that can be coloured in the memory this process may have: the smallest
-// of the physical memory and the limits on its address space and data. Reading stops there, so
-// that an endless input (/dev/zero) ends with a message rather than with the machine swapping
-// or the kernel killing the process.
-std::uint64_t LongestInput()
+// of the physical memory and the limits on its address space and data, over what the path needs a
+// byte. Reading stops there, so that an endless input (/dev/zero) ends with a message rather than
+// with the machine swapping or the kernel killing the process.
+std::uint64_t LongestInput(const Options &options)
 {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
@@ -355,14 +372,14 @@ std::uint64_t LongestInput()
         if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
             memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
     }
-    return memory / kWorkingBytesPerInputByte;
+    return memory / WorkingBytesPerInputByte(options);
 }
 
 // The whole of standard input; false when reading fails. Throws OutOfMemory when it is longer
-// than LongestInput().
-bool ReadStandardInput(std::string &input)
+// than LongestInput(options).
+bool ReadStandardInput(const Options &options, std::string &input)
 {
-    const std::uint64_t longest = LongestInput();
+    const std::uint64_t longest = LongestInput(options);
     struct stat file { };
     if (fstat(fileno(stdin), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) {
         // A file: read into a buffer of its size, not one that doubles past it.
@@ -560,7 +577,7 @@ int Run(int argc, char **argv)
             break;
         }
         if (!options.Text) {
-            if (!ReadStandardInput(input)) {
+            if (!ReadStandardInput(options, input)) {
                 Complain(std::string("cannot read standard input: ") + std::strerror(errno));
                 return 1;
             }

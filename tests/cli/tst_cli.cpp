@@ -280,16 +280,20 @@ private slots:
     void outOfMemory_data()
     {
         QTest::addColumn<QString>("script");
-        // Refused while reading: an endless input, and 100 MB under a limit of 1 GB.
+        // Refused while reading: an endless input, and 300 MB under a limit of 1 GB (the streamed
+        // formats need about three bytes a byte of text).
         QTest::newRow("endless input") << u"ulimit -v 1000000 && exec \"$0\" </dev/zero"_s;
-        QTest::newRow("100 MB through a pipe")
-            << u"head -c 100000000 /dev/zero | (ulimit -v 1000000 && exec \"$0\")"_s;
-        QTest::newRow("100 MB in a file")
-            << u"head -c 100000000 /dev/zero >\"$1\" && ulimit -v 1000000 && exec \"$0\" <\"$1\""_s;
-        // Read whole, but the output, held whole for the clipboard document, does not fit: the
-        // limit leaves the text the working memory it is read for and nothing for the program.
+        QTest::newRow("300 MB through a pipe")
+            << u"head -c 300000000 /dev/zero | (ulimit -v 1000000 && exec \"$0\")"_s;
+        QTest::newRow("300 MB in a file")
+            << u"truncate -s 300000000 \"$1\" && ulimit -v 1000000 && exec \"$0\" <\"$1\""_s;
+        // The clipboard document holds the whole output, some 30 bytes a byte of text.
+        QTest::newRow("20 MB for the clipboard document")
+            << u"truncate -s 20000000 \"$1\" && ulimit -v 400000 && exec \"$0\" --document <\"$1\""_s;
+        // Read whole, but colouring it does not fit: the limit leaves the text the working memory
+        // it is read for and nothing for the program itself.
         QTest::newRow("allocation fails while colouring")
-            << u"head -c 20000000 /dev/zero >\"$1\" && ulimit -v $((20000000 * 18 / 1024 + 1024)) && exec \"$0\" --document <\"$1\""_s;
+            << u"truncate -s 20000000 \"$1\" && ulimit -v $((20000000 * 4 / 1024 + 1024)) && exec \"$0\" <\"$1\""_s;
     }
     void outOfMemory()
     {
@@ -303,6 +307,26 @@ private slots:
         process.start(u"/bin/sh"_s, { u"-c"_s, script, Tool(), folder.filePath(u"input"_s) });
         QVERIFY(process.waitForFinished(60'000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardError(),
+            QByteArray("lumiweft-export: out of memory: the text is too long for the memory available\n"));
+    }
+
+    // The limit on reading is that of the path taken: a text the streamed formats have room for
+    // is coloured whole, though the clipboard document would not fit in the same memory.
+    void textThatFitsIsColoured()
+    {
+#ifdef LUMIWEFT_SANITIZED
+        QSKIP("the sanitizers reserve more address space than the limits leave");
+#endif
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString script = u"head -c 30000000 /dev/zero | tr '\\0' a >\"$1\" && ulimit -v 400000 && "
+                               "\"$0\" <\"$1\" | wc -c && exec \"$0\" --document <\"$1\""_s;
+        QProcess process;
+        process.start(u"/bin/sh"_s, { u"-c"_s, script, Tool(), folder.filePath(u"input"_s) });
+        QVERIFY(process.waitForFinished(120'000));
+        QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray::number(30 * 30'000'000));
         QCOMPARE(process.exitCode(), 1);
         QCOMPARE(process.readAllStandardError(),
             QByteArray("lumiweft-export: out of memory: the text is too long for the memory available\n"));
