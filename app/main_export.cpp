@@ -12,6 +12,7 @@
 #include <QMimeData>
 
 #include <cstring>
+#include <memory>
 
 // Builds the texts first, then replaces the whole clipboard in one step. Success shows nothing
 // and a clipboard that refuses is not reported. An HTML format goes on as plain text and as HTML;
@@ -24,10 +25,10 @@
 void TfmMain::PutCodeOnClipboard()
 {
     const TOutputDescription description = DescribeCurrentOutput();
-    auto *mime = new QMimeData;
+    auto mime = std::make_unique<QMimeData>(); // not leaked when memory runs out on the way
     if (!FormatRow(FOutputFormat).Html) {
         mime->setData(QStringLiteral("text/plain"), BuildOutput(description, FOutputFormat));
-        QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+        QGuiApplication::clipboard()->setMimeData(mime.release(), QClipboard::Clipboard);
         return;
     }
     const TClipboardDocument document = BuildClipboardDocument(description, FOutputFormat);
@@ -44,5 +45,5 @@ void TfmMain::PutCodeOnClipboard()
     mime->setData(QString::fromLatin1(HtmlClipboardFormatName), document.Document);
     mime->setData(QStringLiteral("text/html"), html);
 #endif
-    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(mime.release(), QClipboard::Clipboard);
 }

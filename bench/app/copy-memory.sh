@@ -2,14 +2,15 @@
 # SPDX-FileCopyrightText: 2026 Quillmere
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# Memory and time of "Copy to clipboard" in the real window (Xvfb with openbox, through
-# tests/x11/with-x), for a text of N ASCII characters stored in the settings:
-#   - the copy's peak: the process's peak resident size (VmHWM, reset through clear_refs just
-#     before Ctrl+C) less its resident size before the copy, against the bytes the clipboard
-#     then serves (text/plain, text/html and "HTML Format", as xclip reads them);
-#   - the same peak once xclip has read all three, which shows what serving them costs;
-#   - the time from Ctrl+C (xdotool) to the clipboard offering "HTML Format", polled every 10 ms
-#     with xclip, against lumiweft-export writing the same output to a file (whole processes).
+# Memory of "Copy to clipboard" in the real window (Xvfb with openbox, through tests/x11/with-x),
+# for a text of N ASCII characters stored in the settings: the process's peak resident size
+# (VmHWM, reset through clear_refs just before Ctrl+C) less its resident size before the copy,
+# against the bytes the clipboard then serves (text/plain, text/html and "HTML Format", as xclip
+# reads them) and against the fragment alone; then the same peak once xclip has read all three,
+# which shows what serving them costs. The copy's time is bench_copy's (in one process): in the
+# real window a long text keeps the text box busy laying out its line at every repaint, and a key
+# waits for that.
+# Set LUMIWEFT_SETTLE to the seconds the window needs to show a long text (default 3).
 #
 #   bench/app/copy-memory.sh [build-dir] [N]       (defaults: build/release, 1000000)
 set -euo pipefail
@@ -35,7 +36,6 @@ head -c "$characters" /dev/zero | tr '\0' 'a' >"$work/text"
 { printf '[SETTINGS]\nTEXT='; cat "$work/text"; printf '\n'; } >"$XDG_CONFIG_HOME/Quillmere/Lumiweft.ini"
 
 status_kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
-now_ms() { awk -v t="$EPOCHREALTIME" 'BEGIN { printf "%.1f", t * 1000 }'; }
 
 "$program" >/dev/null 2>&1 &
 pid=$!
@@ -47,14 +47,15 @@ for _ in $(seq 1200); do
 done
 [ -n "$window" ] || { echo "copy-memory: the program showed no window" >&2; exit 1; }
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-sleep "${LUMIWEFT_SETTLE:-1}" # let the first frames settle
+# Focus leaves the text box, whose blinking cursor would lay out the whole line again twice a
+# second; Ctrl+C is the window's shortcut and works all the same.
+xdotool key Tab
+sleep "${LUMIWEFT_SETTLE:-3}" # let the frames settle
 before=$(status_kib VmRSS)
 echo 5 >"/proc/$pid/clear_refs" # the peak starts again from here
 
-start=$(now_ms)
-xdotool key --window "$window" ctrl+c
+xdotool key ctrl+c
 until xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'HTML Format'; do sleep 0.01; done
-end=$(now_ms)
 copy_peak=$(status_kib VmHWM)
 
 bytes=0
@@ -63,25 +64,19 @@ for target in text/plain text/html 'HTML Format'; do
     bytes=$((bytes + size))
 done
 served_peak=$(status_kib VmHWM)
-
-# The tool on the same text, writing the same output to a file: median of 5 runs.
-tool_ms=$(for _ in 1 2 3 4 5; do
-    s=$EPOCHREALTIME
-    "$tool" <"$work/text" >"$work/out"
-    awk -v s="$s" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.1f\n", (e - s) * 1000 }'
-done | sort -n | sed -n 3p)
+fragment=$("$tool" <"$work/text" | wc -c)
 
 awk -v n="$characters" -v before="$before" -v copy="$copy_peak" -v served="$served_peak" -v bytes="$bytes" \
-    -v ms="$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')" -v tool="$tool_ms" 'BEGIN {
+    -v fragment="$fragment" 'BEGIN {
     printf "Copy of %d characters in the real window (Xvfb + openbox)\n", n
-    printf "  on the clipboard: %.1f MB (text/plain, text/html, HTML Format)\n", bytes / 1e6
-    printf "  peak during the copy: %.1f MB above the %.1f MB before it: %.2fx the clipboard bytes\n",
-        (copy - before) * 1024 / 1e6, before * 1024 / 1e6, (copy - before) * 1024 / bytes
+    printf "  on the clipboard: %.1f MB (text/plain, text/html, HTML Format); the fragment: %.1f MB\n",
+        bytes / 1e6, fragment / 1e6
+    printf "  peak during the copy: %.1f MB above the %.1f MB before it: %.2fx the clipboard bytes, %.2fx the fragment\n",
+        (copy - before) * 1024 / 1e6, before * 1024 / 1e6, (copy - before) * 1024 / bytes,
+        (copy - before) * 1024 / fragment
     printf "  peak once xclip read all three: %.1f MB above: %.2fx the clipboard bytes\n",
         (served - before) * 1024 / 1e6, (served - before) * 1024 / bytes
-    printf "  Ctrl+C to the clipboard offering HTML Format: %.0f ms; lumiweft-export to a file: %.0f ms: %.2fx\n",
-        ms, tool, ms / tool
 }'
-xdotool key --window "$window" ctrl+x
+xdotool key ctrl+x
 wait "$pid" 2>/dev/null || true
 pid=""
