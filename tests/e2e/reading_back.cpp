@@ -46,7 +46,8 @@ std::optional<QByteArray> ReadingBack::PasteThenCopy(const QByteArray &clipboard
         return std::nullopt;
     FProgram->Activate();
     Key(QStringLiteral("ctrl+shift+v"));
-    return FProgram->CopyToClipboard();
+    // Every clipboard here differs from the copy that follows it.
+    return FProgram->CopyToClipboard(clipboard);
 }
 
 void ReadingBack::pasteColoursRestoresWhatTheClipboardCarries()

@@ -519,10 +519,13 @@ QString TProgram::WithOutput(const QString &what)
                 : QStringLiteral(":\n") + text);
 }
 
-std::optional<QByteArray> TProgram::CopyToClipboard()
+std::optional<QByteArray> TProgram::CopyToClipboard(const std::optional<QByteArray> &onClipboard)
 {
-    const QByteArray marker = "desktop-clipboard-marker";
-    PutMarkerOnClipboard(marker);
+    // The keys reach the program after Key() returns: a marker put on the clipboard now could be
+    // what an earlier paste reads.
+    const QByteArray marker = onClipboard ? *onClipboard : QByteArray("desktop-clipboard-marker");
+    if (!onClipboard)
+        PutMarkerOnClipboard(marker);
     Key(QStringLiteral("ctrl+c"));
     std::optional<QByteArray> text;
     WaitUntil(

@@ -158,8 +158,12 @@ public:
     QString WithOutput(const QString &what);
 
     // Presses Ctrl+C in the main window and waits until the clipboard's plain text changes
-    // from before (or appears); returns the text, or nullopt when nothing came.
-    std::optional<QByteArray> CopyToClipboard();
+    // from before (or appears); returns the text, or nullopt when nothing came. Before the key a
+    // marker is put on the clipboard, so that a copy equal to what was there is seen too. When a
+    // key pressed just before must still find what the clipboard holds (Paste Colours), pass that
+    // instead: no marker takes its place before the program has read it, and the copy is told by
+    // differing from it.
+    std::optional<QByteArray> CopyToClipboard(const std::optional<QByteArray> &onClipboard = std::nullopt);
 
 private:
     QProcess FProcess;
