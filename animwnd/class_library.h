@@ -16,9 +16,9 @@
 #pragma once
 
 #include "animwnd/window_system.h"
+#include "errors/error.h"
 
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace forms {
@@ -30,10 +30,10 @@ public:
 
 using TNotifyEvent = std::function<void(TObject *Sender)>;
 
-// The class library's exception: what() is the message shown in the error box.
-class Exception : public std::runtime_error {
+// The class library's exception: its message is the one shown in the error box.
+class Exception : public ELumiweftError {
 public:
-    using std::runtime_error::runtime_error;
+    using ELumiweftError::ELumiweftError;
 };
 
 enum class TOperation { opInsert, opRemove };

@@ -9,6 +9,7 @@
 #include "app/main_form.h"
 #include "app/messages.h"
 #include "app/probe.h"
+#include "errors/error.h"
 
 #include <QDialog>
 #include <QIconEngine>
@@ -31,14 +32,15 @@
 namespace {
 QString MessageOf(std::exception_ptr error)
 {
+    QString text;
     try {
         std::rethrow_exception(error);
+    } catch (const ELumiweftError &own) {
+        text = QString::fromStdString(own.Message()); // whole, where what() would end at a NUL
     } catch (const std::exception &known) {
-        const QString text = QString::fromUtf8(known.what());
-        return text.isEmpty() ? QCoreApplication::translate("TApplication", "Unknown error") : text;
-    } catch (...) {
-        return QCoreApplication::translate("TApplication", "Unknown error");
-    }
+        text = QString::fromUtf8(known.what());
+    } catch (...) { }
+    return text.isEmpty() ? QCoreApplication::translate("TApplication", "Unknown error") : text;
 }
 
 // An icon of the style's, asked of it only when it is first drawn, measured or listed.

@@ -6,6 +6,7 @@
 // The same fragment (or, with --document, the same HTML clipboard document) that the program
 // puts on the clipboard, for the same text, colours, blend type, font, output format and options.
 
+#include "errors/error.h"
 #include "export/clipboard_document.h"
 #include "export/decode.h"
 #include "export/font_name.h"
@@ -147,8 +148,9 @@ struct Options {
 };
 
 // A complaint about the command line or the input: one line on stderr, exit 2.
-struct UsageError {
-    std::string Message;
+// A command line or an input that cannot be used: the message, and exit status 2.
+struct UsageError : ELumiweftError {
+    using ELumiweftError::ELumiweftError;
 };
 
 std::string Quoted(std::string_view value)
@@ -329,7 +331,14 @@ Outcome ParseArguments(int argc, char **argv, Options &options)
 }
 
 // Memory runs out: one line on stderr, exit 1.
-struct OutOfMemory { };
+// The input is longer than the memory available takes: exit status 1. A failed allocation
+// says the same.
+constexpr std::string_view kOutOfMemory = "out of memory: the text is too long for the memory available";
+struct OutOfMemory : ELumiweftError {
+    OutOfMemory()
+        : ELumiweftError(std::string(kOutOfMemory))
+    { }
+};
 
 // The working memory per byte of text that the path the options choose needs at most, with a
 // margin of one byte (measured with bench/cli/peak-memory.sh and /usr/bin/time -v on the worst
@@ -590,7 +599,7 @@ int Run(int argc, char **argv)
             options.Text = RequireUtf8("standard input", input);
         }
     } catch (const UsageError &error) {
-        Complain(error.Message);
+        Complain(error.Message());
         return 2;
     }
 
@@ -613,7 +622,9 @@ int main(int argc, char **argv)
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc &) {
-    } catch (const OutOfMemory &) { }
-    Complain("out of memory: the text is too long for the memory available");
+        Complain(kOutOfMemory); // nothing more is allocated
+    } catch (const OutOfMemory &error) {
+        Complain(error.Message());
+    }
     return 1;
 }

@@ -153,11 +153,6 @@ QSet<QString> &UnreadStores()
 
 } // namespace
 
-ERegistryError::ERegistryError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , FMessage(message)
-{ }
-
 struct TRegIniFile::Data {
     QString fileName;
     TValueMap values; // "SECTION/name" -> the value as the INI file gave it

@@ -22,20 +22,18 @@
 // not been kept aside, no save replaces it.
 #pragma once
 
+#include "errors/error.h"
 #include "settings/stored_numbers.h" // the rules ReadInteger, ReadBool and the writers follow
 
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
 
-class ERegistryError : public std::runtime_error {
+class ERegistryError : public ELumiweftError {
 public:
-    explicit ERegistryError(const QString &message);
-    QString Message() const { return FMessage; } // whole, even with a NUL character in it
-
-private:
-    QString FMessage;
+    explicit ERegistryError(const QString &message)
+        : ELumiweftError(message.toStdString())
+    { }
 };
 
 class TRegIniFile {

@@ -9,11 +9,6 @@
 
 #include <QCoreApplication>
 
-EConvertError::EConvertError(const QString &message)
-    : std::runtime_error(message.toStdString())
-    , FMessage(message)
-{ }
-
 int TSchemeTable::Count() const
 {
     int count = 0;
@@ -101,7 +96,7 @@ void LoadSchemes(const TRegIniFile &store, TSchemeTable &table, QStringList &err
         try {
             data = store.ReadString(SchemesSection, QString::number(n), QString());
         } catch (const ERegistryError &error) {
-            errors << error.Message();
+            errors << QString::fromStdString(error.Message());
             continue;
         }
         if (data.isEmpty())
@@ -110,7 +105,7 @@ void LoadSchemes(const TRegIniFile &store, TSchemeTable &table, QStringList &err
             ParseSchemeValue(data, table, next);
         } catch (const EConvertError &error) {
             errors << QCoreApplication::translate("TRegIniFile", "Scheme %1: %2")
-                          .arg(QString::number(n), error.Message());
+                          .arg(QString::number(n), QString::fromStdString(error.Message()));
             continue;
         }
         if (!table.Names[static_cast<std::size_t>(next)].isEmpty())

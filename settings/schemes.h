@@ -7,24 +7,22 @@
 // "c1 c2 c3 c4 blend name" (signed decimal numbers; the name runs to the end and may hold blanks).
 #pragma once
 
+#include "errors/error.h"
 #include "gradient/gradient.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <stdexcept>
 
 class TRegIniFile;
 
 inline constexpr int SchemeSlotCount = 256;
 
-class EConvertError : public std::runtime_error {
+class EConvertError : public ELumiweftError {
 public:
-    explicit EConvertError(const QString &message);
-    QString Message() const { return FMessage; } // whole, even with a NUL character in it
-
-private:
-    QString FMessage;
+    explicit EConvertError(const QString &message)
+        : ELumiweftError(message.toStdString())
+    { }
 };
 
 struct TSchemeTable {

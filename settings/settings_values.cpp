@@ -119,7 +119,7 @@ TSettingsValues ReadSettingsSection(
                     values.*member = Read<T>(store, row.Name, fallback);
                 } catch (const ERegistryError &error) {
                     values.*member = fallback;
-                    errors << error.Message();
+                    errors << QString::fromStdString(error.Message());
                 }
             },
             row.Member);

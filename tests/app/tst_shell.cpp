@@ -9,6 +9,7 @@
 #include "app/glyphs.h"
 #include "app/messages.h"
 #include "app/widgets.h"
+#include "settings/regini.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -460,6 +461,12 @@ void TestShell::handlerExceptionShownInErrorBox()
     delete control;
     QCOMPARE(boxes.Boxes.size(), 2);
     QCOMPARE(boxes.Boxes[1].text, QStringLiteral("pressed where it hurts"));
+
+    // The program's own errors show their whole message, even past a NUL character in it.
+    const QString named = QStringLiteral("Invalid data type for 'A") + QChar(0) + QStringLiteral("B'");
+    RunHandler([&] { throw ERegistryError(named); });
+    QCOMPARE(boxes.Boxes.size(), 3);
+    QCOMPARE(boxes.Boxes[2].text, named);
 
     // The program goes on with the state it had.
     QVERIFY(fmMain->isVisible());

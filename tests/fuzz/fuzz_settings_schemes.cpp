@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         ParseSchemeValue(text, table, 0);
     } catch (const EConvertError &error) {
-        const QString message = error.Message();
+        const QString message = QString::fromStdString(error.Message());
         if (!message.startsWith(u'\'') || !message.endsWith(QStringLiteral("' is not a valid integer value")))
             std::abort();
         if (!table.Names[0].isEmpty())

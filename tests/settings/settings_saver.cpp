@@ -53,7 +53,7 @@ int main(int argc, char **argv)
         try {
             store.Commit();
         } catch (const ERegistryError &error) {
-            out << error.Message() << Qt::endl;
+            out << QString::fromStdString(error.Message()) << Qt::endl;
             return 3;
         }
         return 0;
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
                     << store.ReadString(SettingsSection, QStringLiteral("TEXT"), QStringLiteral("absent"))
                     << Qt::endl;
             } catch (const ERegistryError &error) {
-                out << "TEXT: " << error.Message() << Qt::endl;
+                out << "TEXT: " << QString::fromStdString(error.Message()) << Qt::endl;
             }
         }
         setrlimit(RLIMIT_FSIZE, &old);
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
             store.Commit();
             out << "saved" << Qt::endl;
         } catch (const ERegistryError &error) {
-            out << "not saved: " << error.Message() << Qt::endl;
+            out << "not saved: " << QString::fromStdString(error.Message()) << Qt::endl;
         }
         return 0;
     }

@@ -87,7 +87,7 @@ private slots:
                 ParseSchemeValue(data, table, 3);
                 QFAIL("parsed");
             } catch (const EConvertError &e) {
-                QCOMPARE(e.Message(), error);
+                QCOMPARE(QString::fromStdString(e.Message()), error);
             }
             QCOMPARE(table.Names[3], u"untouched"_s); // a failed parse leaves the slot as it was
             return;

@@ -410,7 +410,7 @@ private slots:
             store.ReadString(SettingsSection, u"TEXT"_s, {});
             QFAIL("a comma list is not a string");
         } catch (const ERegistryError &error) {
-            QCOMPARE(error.Message(), u"Invalid data type for 'TEXT'"_s);
+            QCOMPARE(QString::fromStdString(error.Message()), u"Invalid data type for 'TEXT'"_s);
         }
         QStringList errors;
         const TSettingsValues values = ReadSettingsSection(store, DefaultSettingsValues(), errors);
@@ -615,9 +615,9 @@ private slots:
             store.Commit();
             QFAIL("a read-only store was replaced");
         } catch (const ERegistryError &error) {
-            QVERIFY2(error.Message().startsWith(u"Failed to set data for 'SETTINGS': "_s),
-                qPrintable(error.Message()));
-            QVERIFY2(error.Message().contains(u"read-only"_s), qPrintable(error.Message()));
+            const QString text = QString::fromStdString(error.Message());
+            QVERIFY2(text.startsWith(u"Failed to set data for 'SETTINGS': "_s), qPrintable(text));
+            QVERIFY2(text.contains(u"read-only"_s), qPrintable(text));
         }
         QCOMPARE(ReadBytes(name), bytes);
         QCOMPARE(ModeOf(name), mode_t(0444));
@@ -705,8 +705,9 @@ private slots:
         } catch (const ERegistryError &error) {
             QFile::setPermissions(
                 folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QVERIFY2(error.Message().startsWith(message), qPrintable(error.Message()));
-            QVERIFY2(error.Message().contains(u": "), qPrintable(error.Message())); // with the reason
+            const QString text = QString::fromStdString(error.Message());
+            QVERIFY2(text.startsWith(message), qPrintable(text));
+            QVERIFY2(text.contains(u": "), qPrintable(text)); // with the reason
         }
         if (layout == u"read-only")
             QCOMPARE(ReadBytes(name), old);
