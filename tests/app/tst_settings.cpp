@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <span>
 
 #include <unistd.h>
 
@@ -474,6 +475,47 @@ private slots:
         QSettings ini(StoreName(), QSettings::IniFormat);
         ini.beginGroup(SettingsSection);
         QCOMPARE(ini.childKeys().size(), 20);
+    }
+
+    // A store with every value of the tables off its default: each goes from the file to the form
+    // and back to the very same bytes, so a value that the form does not take up or give back
+    // (a row added without its place on the form) shows here.
+    void everyStoredValueComesBackUnchanged()
+    {
+        // As the store writes it: the keys sorted, no section for an empty scheme list.
+        const QByteArray stored = "[SETTINGS]\n"
+                                  "COLOR1=1\n"
+                                  "COLOR2=2\n"
+                                  "COLOR3=3\n"
+                                  "COLOR4=-16777216\n"
+                                  "COLORB=16777215\n"
+                                  "FONTBOLD=1\n"
+                                  "FONTITAL=1\n"
+                                  "FONTNAME=Courier New\n"
+                                  "FONTSIZE=14\n"
+                                  "HEIGHT=200\n"
+                                  "INCLUDEFONT=1\n"
+                                  "LEFT=321\n"
+                                  "LINK=4\n"
+                                  "LUMIWEFTTAG=1\n"
+                                  "MERGE=1\n"
+                                  "NOSHOW=1\n"
+                                  "OKLAB=1\n"
+                                  "OUTPUTFORMAT=span\n"
+                                  "OUTPUTLENGTH=1\n"
+                                  "SAVEONEXIT=1\n"
+                                  "TEXT=Stored text\n"
+                                  "TOOLTIPS=1\n"
+                                  "TOP=123\n"
+                                  "WIDTH=640\n";
+        for (const auto &table : { std::span<const TSettingRow>(SettingsTable()),
+                 std::span<const TSettingRow>(OptionalSettingsTable()) })
+            for (const TSettingRow &row : table)
+                QVERIFY2(stored.contains("\n" + row.Name.toLatin1() + '='), qPrintable(row.Name));
+        WriteStore(stored);
+        Start();
+        SaveNow();
+        QCOMPARE(ReadBytes(StoreName()), stored);
     }
 
     void placementDoesNotDrift()
