@@ -7,6 +7,7 @@
 // focus order that keyboard and screen-reader users need.
 #include "app/application.h"
 #include "app/main_form.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 
 #include "export/decode.h"
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>

@@ -3,12 +3,12 @@
 
 #include "app/main_form.h"
 
+#include "app/text_box.h"
 #include "export/clipboard_document.h"
 #include "export/formats.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMimeData>
 
 #include <cstring>

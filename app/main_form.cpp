@@ -9,6 +9,7 @@
 #include "app/event_gates.h"
 #include "app/glyphs.h"
 #include "app/messages.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "preview/qt_color.h"
 
@@ -19,13 +20,11 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QSettings>
 #include <QToolTip>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -41,36 +40,6 @@ QFont DesignFont(const QString &family, int points, bool bold = false)
     font.setBold(bold);
     return font;
 }
-
-// The text box holds one line: a line break that reaches it (pasted, dropped, loaded) becomes a
-// space, as in a desktop's entry fields; a CR LF pair is one break.
-class TSingleLineValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        auto isBreak = [](QChar c) {
-            return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85)
-                || c == QChar(0x2028) || c == QChar(0x2029);
-        };
-        if (std::none_of(input.cbegin(), input.cend(), isBreak))
-            return Acceptable;
-        QString joined;
-        joined.reserve(input.size());
-        int newPos = pos;
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (input[i] == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
-                if (i < pos)
-                    --newPos;
-                continue; // the LF that follows stands for both
-            }
-            joined += isBreak(input[i]) ? QChar(u' ') : input[i];
-        }
-        input = joined;
-        pos = newPos;
-        return Acceptable;
-    }
-};
 
 // Qt's colour dialog keeps its custom colours in Qt's own settings file, read at the first
 // showing and written when a dialog goes away. Here they last for the run only: that file is
@@ -254,15 +223,14 @@ void TfmMain::CreateToolbars()
         [this] { RunHandler([this] { Toolbar972DockChanged(); }); });
 
     // "Settings": the text, the export, the schemes, saving and leaving.
-    edMain = new QLineEdit(Toolbar971);
+    edMain = new TTextBox(Toolbar971);
     edMain->installEventFilter(new TShortcutGate(MainMenu1, this));
     edMain->setObjectName(QStringLiteral("edMain"));
     edMain->setToolTip(tr("Type your text here"));
     edMain->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
     edMain->setFixedSize(220, 21);
     edMain->setMaxLength(TextLimit);
-    edMain->setValidator(new TSingleLineValidator(edMain));
-    connect(edMain, &QLineEdit::textChanged, this, [this] { RunHandler([this] { edMainChange(); }); });
+    connect(edMain, &TTextBox::textChanged, this, [this] { RunHandler([this] { edMainChange(); }); });
     Toolbar971->addWidget(edMain);
     ToolbarButton971 = AddButton(Toolbar971, "ToolbarButton971", TGlyph::CopyToClipboard, 22,
         tr("Copy to Clipboard"), &TfmMain::PutCodeOnClipboard);

@@ -43,7 +43,6 @@ class QColorDialog;
 class QComboBox;
 class QLabel;
 class QFontDialog;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -54,6 +53,7 @@ class TPreviewArea;
 class TShape;
 class TToolbar97;
 class TToolbarSep97;
+class TTextBox;
 class TToolbarButton97;
 class TMainWindowAnimation;
 enum class TGlyph;
@@ -69,7 +69,7 @@ public:
     TDock97 *Dock971 = nullptr; // top toolbar area
     TDock97 *Dock972 = nullptr; // bottom toolbar area
     TToolbar97 *Toolbar971 = nullptr; // "Settings"
-    QLineEdit *edMain = nullptr;
+    TTextBox *edMain = nullptr; // the text, one line of any length
     TToolbarButton97 *ToolbarButton971 = nullptr; // Copy to Clipboard
     TToolbarSep97 *ToolbarSep977 = nullptr;
     QComboBox *ComboBox1 = nullptr;

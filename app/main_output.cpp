@@ -6,11 +6,11 @@
 // readout of its length in a status bar that exists only once it is wanted.
 #include "app/application.h"
 #include "app/main_form.h"
+#include "app/text_box.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 

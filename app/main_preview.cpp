@@ -6,13 +6,13 @@
 #include "app/main_form.h"
 
 #include "app/probe.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "preview/renderer.h"
 #include "preview/selector.h"
 #include "text/characters.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>

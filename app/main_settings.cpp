@@ -5,6 +5,7 @@
 #include "app/dialog.h"
 #include "app/main_form.h"
 #include "app/messages.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "export/font_name.h"
 #include "settings/regini.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
 

@@ -4,12 +4,12 @@
 #include "app/probe.h"
 
 #include "app/main_form.h"
+#include "app/text_box.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>

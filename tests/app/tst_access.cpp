@@ -5,6 +5,7 @@
 // store; the contrast readout follows every change; marks and the colour-vision preview change
 // the picture and nothing else.
 #include "app/main_form.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "export/formats.h"
 #include "export/html_fragment.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>

@@ -6,12 +6,12 @@
 // with the bytes that the fragment and document builders (and lumiweft-export) give.
 #include "app/application.h"
 #include "app/main_form.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "export/clipboard_document.h"
 #include "export/html_fragment.h"
 
 #include <QClipboard>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>

@@ -6,6 +6,7 @@
 #include "shell_support.h"
 
 #include "app/about.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>

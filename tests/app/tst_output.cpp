@@ -5,6 +5,7 @@
 // for each format, the live length readout that only a chosen format or the option brings up
 // (the design layout stays as it is until then), the preview left alone, and the store.
 #include "app/main_form.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "export/formats.h"
 #include "export/html_fragment.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>

@@ -6,6 +6,7 @@
 // and the selector steps through the types, shows the current one and clears the scheme choice.
 #include "app/application.h"
 #include "app/main_form.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "preview/renderer.h"
 #include "preview/selector.h"
@@ -15,7 +16,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>

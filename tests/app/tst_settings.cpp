@@ -7,6 +7,7 @@
 #include "app/dialog.h"
 #include "app/main_form.h"
 #include "app/messages.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "settings/regini.h"
 #include "settings/settings_values.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>

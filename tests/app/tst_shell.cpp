@@ -8,6 +8,7 @@
 #include "animwnd/class_library.h"
 #include "app/glyphs.h"
 #include "app/messages.h"
+#include "app/text_box.h"
 #include "app/widgets.h"
 #include "settings/regini.h"
 
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -128,7 +128,7 @@ void TestShell::componentTree_data()
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(className) << toolbar << x
                             << size << QString::fromLatin1(hint);
     };
-    row("edMain", "QLineEdit", settings, 0, { 220, 21 }, "Type your text here");
+    row("edMain", "TTextBox", settings, 0, { 220, 21 }, "Type your text here");
     row("ToolbarButton971", "TToolbarButton97", settings, 220, { 22, 22 }, "Copy to Clipboard");
     row("ToolbarSep977", "TToolbarSep97", settings, 242, { 6, 22 }, "");
     row("ComboBox1", "QComboBox", settings, 248, { 145, 21 }, "Select a saved scheme");
