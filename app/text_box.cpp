@@ -954,25 +954,16 @@ void TTextBox::LayOutAround(int hscroll) const
 // The scroll a line edit takes for a cursor at cursorX on a line widthUsed wide, from start.
 int TTextBox::ScrollFor(int start, int cursorX, int widthUsed) const
 {
-    const QFontMetrics fm = fontMetrics();
     const int width = LineRect().width();
-    const int minLB = std::max(0, -fm.minLeftBearing());
-    const int minRB = std::max(0, -fm.minRightBearing());
-    widthUsed += minRB;
-    int hscroll = start;
-    if (minLB + widthUsed <= width) {
-        hscroll = FRightToLeft ? widthUsed - width + 1 : 0;
-        hscroll -= minLB;
-    } else if (cursorX - hscroll >= width) {
-        hscroll = cursorX - width + 1;
-    } else if (cursorX - hscroll < 0 && hscroll < widthUsed) {
-        hscroll = cursorX;
-    } else if (widthUsed - hscroll < width) {
-        hscroll = widthUsed - width + 1;
-    } else {
-        hscroll = std::max(0, hscroll);
-    }
-    return hscroll;
+    if (widthUsed <= width) // the text fits: aligned to its side
+        return FRightToLeft ? widthUsed - width + 1 : 0;
+    if (cursorX - start >= width) // the cursor right of the line: scroll right
+        return cursorX - width + 1;
+    if (cursorX - start < 0 && start < widthUsed) // left of it: scroll left
+        return cursorX;
+    if (widthUsed - start < width) // the text's end left of the line's end: align right
+        return widthUsed - width + 1;
+    return std::max(0, start);
 }
 
 qreal TTextBox::CursorX(qsizetype pos, bool withPreedit) const
@@ -991,11 +982,26 @@ qreal TTextBox::CursorX(qsizetype pos, bool withPreedit) const
     return qreal(FRightToLeft ? LineWidth() - x : x) / 64;
 }
 
+bool TTextBox::LaysOutAll() const
+{
+    return CharacterCountNow() <= MaxWindowCharacters
+        && LineWidth() <= std::int64_t(8) * 64 * std::max(1, width());
+}
+
+void TTextBox::EnsureLaidOut() const
+{
+    if (FLayout)
+        return;
+    if (LaysOutAll())
+        LayOutWindow(0, CharacterCountNow());
+    else
+        LayOutAround(FHScroll);
+}
+
 void TTextBox::UpdateLayout() const
 {
     const int start = FHScroll;
-    const bool all = CharacterCountNow() <= MaxWindowCharacters
-        && LineWidth() <= std::int64_t(8) * 64 * std::max(1, width());
+    const bool all = LaysOutAll();
     if (all)
         LayOutWindow(0, CharacterCountNow());
     else
@@ -1021,7 +1027,7 @@ QPointF TTextBox::WindowOrigin() const
 
 qsizetype TTextBox::PositionAtX(qreal x) const
 {
-    UpdateLayout();
+    EnsureLaidOut(); // at the scroll of the last paint, where the user sees the text
     const qreal windowLeft = qreal(FWindowX) / 64;
     const qreal windowRight = windowLeft + FLayout->lineAt(0).naturalTextWidth();
     const bool whole = FWindowFirst == 0 && FWindowLast == CharacterCountNow();
@@ -1058,7 +1064,7 @@ int TTextBox::cursorPositionAt(const QPoint &pos) const
 
 QRect TTextBox::cursorRect() const
 {
-    UpdateLayout();
+    EnsureLaidOut();
     const QRect line = LineRect();
     const int x = line.x() - FHScroll + qRound(CursorX(FCursor, true));
     const int height = FLayout ? qRound(FLayout->lineAt(0).height()) + 1 : line.height() + 1;
@@ -1067,7 +1073,7 @@ QRect TTextBox::cursorRect() const
 
 QRect TTextBox::characterRect(int offset) const
 {
-    UpdateLayout();
+    EnsureLaidOut();
     const qsizetype pos = std::clamp<qsizetype>(offset, 0, FText.size());
     const QRect line = LineRect();
     const qreal a = CursorX(pos, false);

@@ -102,7 +102,11 @@ public:
     int cursorPositionAt(const QPoint &pos) const;
     // The rectangle of the character starting at offset (UTF-16), in the box's coordinates.
     QRect characterRect(int offset) const;
-    // How far the line is scrolled: the pixels of the line left of the visible part.
+    // Where the line shows: its first pixel column and its top; the baseline lies the font's
+    // ascent below the top.
+    QRect lineRect() const { return LineRect(); }
+    // How far the line is scrolled: the pixels of the line left of the visible part. Like a line
+    // edit, the box brings it up to date when it paints.
     int horizontalScroll() const { return FHScroll; }
     // The UTF-16 range of the text laid out now (what can show and its margins).
     std::pair<int, int> laidOutRange() const;
@@ -180,6 +184,8 @@ private:
     QRect LineRect() const;
     // The window of characters around the visible part, laid out; the scroll kept up to date.
     void UpdateLayout() const;
+    void EnsureLaidOut() const; // at the present scroll
+    bool LaysOutAll() const; // a short line is laid out whole
     void LayOutWindow(qsizetype first, qsizetype last) const;
     void LayOutAround(int hscroll) const;
     int ScrollFor(int start, int cursorX, int widthUsed) const;
