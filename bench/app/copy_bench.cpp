@@ -14,10 +14,10 @@
 // length in the same run.
 #include "app/application.h"
 #include "app/main_form.h"
+#include "app/text_box.h"
 #include "export/formats.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
