@@ -4,6 +4,7 @@
 #include "settings/regini.h"
 
 #include "settings/ini_text.h"
+#include "settings/ini_writer.h"
 #include "settings/stored_numbers.h"
 
 #include <QCoreApplication>
@@ -124,8 +125,8 @@ QString EndOfLinks(const QString &name)
     return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path.string()))).absoluteFilePath();
 }
 
-// Our own values must read back exactly. Another program's value written through QSettings
-// (one whose line could not go back as it stood) need only be there: QSettings does not give
+// Our own values must read back exactly. Another program's value written in QSettings' form
+// (one whose line could not go back as it stood) need only be there: that form does not give
 // every value back as it took it (a list of strings with a NUL in them comes back as a list of
 // variants, bytes that are not UTF-8 are replaced).
 bool SameValue(const QString &key, const QVariant &written, const QVariant &read)
@@ -402,36 +403,15 @@ void TRegIniFile::Commit()
     }
     const QString newTemplate = folder + u'/' + info.fileName() + SavingMarker + QStringLiteral("XXXXXX");
 
-    // The INI text of every value that is not kept as its line stood, as QSettings writes it,
-    // made in a new, empty file of our own (so that QSettings finds nothing to merge with) and
-    // read back.
+    // The INI text of every value that is not kept as its line stood, as QSettings writes it.
+    // It must read back as exactly these values.
     TValueMap written;
     for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
         if (!d->raw.contains(it.key()))
             written.insert(it.key(), it.value());
-    QByteArray text;
+    const QByteArray text = WriteIniText(written);
     QMap<QString, QByteArray> lines; // the line of each of those values in that text
     {
-        QTemporaryFile scratch(newTemplate);
-        if (!scratch.open())
-            throw ERegistryError(QCoreApplication::translate("TRegIniFile", "Failed to create key %1: %2")
-                                     .arg(d->fileName, scratch.errorString()));
-        scratch.close();
-        {
-            QSettings ini(scratch.fileName(), QSettings::IniFormat);
-            for (auto it = written.cbegin(); it != written.cend(); ++it)
-                ini.setValue(it.key(), it.value());
-            ini.sync();
-            if (ini.status() != QSettings::NoError)
-                throw failedToSet(
-                    QStringLiteral("the new file %1 could not be written").arg(scratch.fileName()));
-        }
-        QFile back(scratch.fileName());
-        if (!back.open(QIODevice::ReadOnly))
-            throw failedToSet(QStringLiteral("%1: %2").arg(scratch.fileName(), back.errorString()));
-        text = back.readAll();
-        // QSettings does not report every failed write (a full disk can leave its file cut short
-        // with no error), so the text must read back as exactly these values.
         TValueMap check;
         for (const TIniEntry &entry :
             ParseIniText(text, [&written](const QString &key) { return written.contains(key); }).Entries) {
@@ -439,8 +419,7 @@ void TRegIniFile::Commit()
             lines.insert(entry.Key, entry.Line);
         }
         if (!SameStore(written, check))
-            throw failedToSet(QStringLiteral("the new file %1 could not be written whole: %2")
-                                  .arg(scratch.fileName(), ShortWriteReason(folder, text.size() * 2)));
+            throw failedToSet(QStringLiteral("the values do not read back as they were written"));
     }
 
     // The lines of other programs: those at the top first (they belong before any header),
@@ -500,7 +479,10 @@ void TRegIniFile::Commit()
         }
     } remover { made.fileName() };
     if (made.write(bytes) != bytes.size() || !made.flush())
-        throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(), made.errorString()));
+        // A write cut short by a full disk or a size limit is not always reported as an error.
+        throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(),
+            made.error() != QFileDevice::NoError ? made.errorString()
+                                                 : ShortWriteReason(folder, bytes.size())));
 #ifdef Q_OS_UNIX
     if (mode && ::fchmod(made.handle(), *mode) != 0)
         throw failedToSet(QStringLiteral("%1: %2").arg(made.fileName(), ErrnoReason()));

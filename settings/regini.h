@@ -9,7 +9,8 @@
 // the old one, so a crash, a kill or a full disk during a save leaves the old settings or the
 // new ones, never a mixture. Failures are thrown as ERegistryError with the store's messages.
 //
-// Reading writes nothing anywhere: the text is read in memory (settings/ini_text.h). Values
+// Reading writes nothing anywhere: the text is read in memory (settings/ini_text.h), and a save
+// makes the new text in memory too (settings/ini_writer.h), so it writes one file. Values
 // outside SETTINGS and SCHEMES go back into the file as their lines stood, byte for byte,
 // whatever their type. A store the user made read-only is never replaced; a save keeps the
 // store's mode (a store made here is 0600) and, when the store is a link or a chain of links,
