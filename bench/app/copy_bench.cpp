@@ -8,20 +8,28 @@
 //                      characters and the output of format F (0 font, 1 span, 9 ansi), written
 //                      in pieces to /dev/null
 //   BM_Copy/F/N        the window's copy command for the same text in the text box: the output,
-//                      the clipboard document and text/html built and handed to the clipboard
+//                      the clipboard document and text/html built and handed to the clipboard;
+//                      peak_per_fragment_byte is the peak resident size above that before the
+//                      first copy, per byte of the fragment (the old clipboard's texts live until
+//                      the new ones replace them, so after the first copy this is about 4)
 //
 // At the end, every BM_Copy line is given as a ratio to the BM_CliEncode line of its format and
-// length in the same run.
+// length in the same run. LUMIWEFT_BENCH_CHARACTERS=N measures one copy of N characters instead:
+//   LUMIWEFT_BENCH_CHARACTERS=50000000 /usr/bin/time -v bench_copy --benchmark_filter=BM_Copy
 #include "app/application.h"
 #include "app/main_form.h"
 #include "app/text_box.h"
 #include "export/formats.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -32,6 +40,26 @@ namespace {
 QString AsciiText(qsizetype characters)
 {
     return u"Welcome to the Lumiweft. "_s.repeated(characters / 25 + 1).left(characters);
+}
+
+// A line of /proc/self/status in KiB, or -1.
+long StatusKiB(const char *key)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<qsizetype>(std::strlen(key))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The peak resident size (VmHWM) starts again from the resident size.
+void ResetPeak()
+{
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 constexpr TOutputFormat kFormats[] = { TOutputFormat::Font, TOutputFormat::Span, TOutputFormat::Ansi };
@@ -55,18 +83,34 @@ void CliEncode(benchmark::State &state)
 
 void Copy(benchmark::State &state)
 {
-    fmMain->edMain->setText(AsciiText(state.range(1)));
+    const QString text = AsciiText(state.range(1));
+    if (fmMain->edMain->maxLength() < text.size()) // as for a longer text stored in the settings
+        fmMain->edMain->setMaxLength(static_cast<int>(text.size()));
+    fmMain->edMain->setText(text);
     fmMain->FOutputFormat = FormatOf(state);
+    const long before = StatusKiB("VmRSS:");
+    ResetPeak();
     for (auto _ : state)
         fmMain->PutCodeOnClipboard();
+    // The peak resident size above that before the first copy, against the fragment.
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const auto fragment = static_cast<double>(copied->data(u"text/plain"_s).size());
+    state.counters["peak_per_fragment_byte"]
+        = static_cast<double>(StatusKiB("VmHWM:") - before) * 1024 / fragment;
     fmMain->edMain->clear();
 }
 
+// LUMIWEFT_BENCH_CHARACTERS=N: that length alone, in the font format, copied once (the first copy
+// of a long text, for /usr/bin/time -v's peak).
 void Sizes(benchmark::internal::Benchmark *b)
 {
-    for (const TOutputFormat format : kFormats)
-        for (const int n : { 1'000, 100'000, 1'000'000 })
-            b->Args({ static_cast<int>(format), n });
+    if (const int n = qEnvironmentVariableIntValue("LUMIWEFT_BENCH_CHARACTERS"); n > 0) {
+        b->Args({ static_cast<int>(TOutputFormat::Font), n })->Iterations(1);
+    } else {
+        for (const TOutputFormat format : kFormats)
+            for (const int length : { 1'000, 100'000, 1'000'000 })
+                b->Args({ static_cast<int>(format), length });
+    }
     b->Unit(benchmark::kMillisecond);
 }
 
