@@ -43,6 +43,7 @@ long ResidentKiB()
 }
 
 std::optional<Clock::time_point> PendingKey;
+bool PendingFramePainted = false; // the key's frame is on the window; its text box paint follows
 bool FirstFrameReported = false;
 
 void AppendLatency(long long microseconds)
@@ -65,16 +66,13 @@ void KeyArrived(QObject *receiver, QEvent *event)
         return;
     // A key that drew no frame (a modifier, an arrow at the end of the text) leaves no line.
     PendingKey = Clock::now();
+    PendingFramePainted = false;
 }
 
 void FramePainted()
 {
-    if (PendingKey) {
-        const auto elapsed
-            = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *PendingKey);
-        PendingKey.reset();
-        AppendLatency(static_cast<long long>(elapsed.count()));
-    }
+    if (PendingKey)
+        PendingFramePainted = true;
     if (ExitAfterFirstFrame() && !FirstFrameReported) {
         FirstFrameReported = true;
         QTimer::singleShot(0, [] {
@@ -82,5 +80,15 @@ void FramePainted()
             QApplication::quit();
         });
     }
+}
+void TextBoxPainted(const QObject *box)
+{
+    // The text box paints after the frame that its change composed: the key is shown whole.
+    if (!PendingKey || !PendingFramePainted || !fmMain || box != fmMain->edMain)
+        return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *PendingKey);
+    PendingKey.reset();
+    PendingFramePainted = false;
+    AppendLatency(static_cast<long long>(elapsed.count()));
 }
 } // namespace Probe::Detail

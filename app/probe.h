@@ -7,7 +7,8 @@
 //                                      "first-frame rss_kib=N" on stderr and quit;
 //   LUMIWEFT_LATENCY_LOG=<file>        append one line per key press on edMain: the microseconds
 //                                      from the key event's arrival in the application to the
-//                                      end of the frame copy that follows it.
+//                                      end of the frame copy that follows it and of the text
+//                                      box's paint after that, when the window shows both.
 #pragma once
 
 class QEvent;
@@ -18,6 +19,7 @@ namespace Detail {
 extern const bool Active;
 void KeyArrived(QObject *receiver, QEvent *event);
 void FramePainted();
+void TextBoxPainted(const QObject *box);
 } // namespace Detail
 
 // Every event the application delivers (TApplication::notify) passes here.
@@ -32,5 +34,11 @@ inline void FramePainted()
 {
     if (Detail::Active)
         Detail::FramePainted();
+}
+// The end of a paint of a text box (TTextBox::paintEvent).
+inline void TextBoxPainted(const QObject *box)
+{
+    if (Detail::Active)
+        Detail::TextBoxPainted(box);
 }
 } // namespace Probe

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/text_box.h"
 
+#include "app/probe.h"
 #include "text/characters.h"
 
 #include <QAccessible>
@@ -1131,6 +1132,8 @@ void TTextBox::paintEvent(QPaintEvent *)
     }
     if (FDropCursor >= 0 && InWindow(FDropCursor))
         FLayout->drawCursor(&painter, origin, static_cast<int>(FDropCursor - from), 1);
+    painter.end();
+    Probe::TextBoxPainted(this);
 }
 
 void TTextBox::ShowCursorNow()

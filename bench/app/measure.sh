@@ -8,9 +8,10 @@
 #   - start to first painted frame: whole-process wall time of a run that quits after its first
 #     frame (LUMIWEFT_EXIT_AFTER_FIRST_FRAME=1), median of N runs of each, taken in turns;
 #   - resident memory after start: the "first-frame rss_kib=N" both print, median;
-#   - keystroke to updated frame with a 25-character text: xdotool presses 50 keys (a letter and
-#     BackSpace in turn) and the program logs, per key, the microseconds from the key event's
-#     arrival to the end of the frame's copy (LUMIWEFT_LATENCY_LOG).
+#   - keystroke to updated frame with a text of 25, 100,000 and 1,000,000 characters: xdotool
+#     presses 50 keys at the text's end (a letter and BackSpace in turn) and the program logs,
+#     per key, the microseconds from the key event's arrival to the end of the frame's copy and
+#     of the text box's paint after it (LUMIWEFT_LATENCY_LOG).
 #
 #   bench/app/measure.sh [build-dir] [N]       (defaults: build/release, 21)
 set -euo pipefail
@@ -56,32 +57,40 @@ done
 min_ms=$(cut -d' ' -f1 "$work/minimal" | median); min_kib=$(cut -d' ' -f2 "$work/minimal" | median)
 prog_ms=$(cut -d' ' -f1 "$work/program" | median); prog_kib=$(cut -d' ' -f2 "$work/program" | median)
 
-# Keystroke latency in the real window.
-mkdir -p "$XDG_CONFIG_HOME/Quillmere"
-printf '[SETTINGS]\nTEXT=abcdefghijklmnopqrstuvwxy\n' >"$XDG_CONFIG_HOME/Quillmere/Lumiweft.ini"
-log=$work/latency.log
-: >"$log"
-LUMIWEFT_LATENCY_LOG=$log "$program" >/dev/null 2>&1 &
-pid=$!
-window=""
-for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Lumiweft$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.05
-done
-[ -n "$window" ] || { echo "measure: the program showed no window" >&2; kill "$pid"; exit 1; }
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key End
-sleep 0.3
-: >"$log" # only the 50 keys below
-keys=()
-for _ in $(seq 25); do keys+=(a BackSpace); done
-xdotool key --delay 40 "${keys[@]}"
-for _ in $(seq 100); do [ "$(wc -l <"$log")" -ge 50 ] && break; sleep 0.05; done
-xdotool key ctrl+x
-wait "$pid" 2>/dev/null || true
-keys_logged=$(wc -l <"$log")
-lat_median=$(median <"$log"); lat_p90=$(percentile 90 <"$log"); lat_max=$(sort -n "$log" | tail -n1)
+# Keystroke latency in the real window, for a text of $1 characters: prints
+# "<keys logged> <median us> <p90 us> <max us>".
+keystrokes() {
+    mkdir -p "$XDG_CONFIG_HOME/Quillmere"
+    {
+        printf '[SETTINGS]\nTEXT='
+        head -c "$1" < <(yes 'Welcome to the Lumiweft. ' | tr -d '\n')
+        printf '\n'
+    } >"$XDG_CONFIG_HOME/Quillmere/Lumiweft.ini"
+    local log=$work/latency.log pid window=""
+    : >"$log"
+    LUMIWEFT_LATENCY_LOG=$log "$program" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 600); do
+        window=$(xdotool search --onlyvisible --pid "$pid" --name '^Lumiweft$' 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        sleep 0.05
+    done
+    [ -n "$window" ] || { echo "measure: the program showed no window" >&2; kill "$pid"; exit 1; }
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key End
+    sleep 0.5
+    : >"$log" # only the 50 keys below
+    local keys=()
+    for _ in $(seq 25); do keys+=(a BackSpace); done
+    xdotool key --delay "$2" "${keys[@]}"
+    for _ in $(seq 200); do [ "$(wc -l <"$log")" -ge 50 ] && break; sleep 0.05; done
+    xdotool key ctrl+x
+    wait "$pid" 2>/dev/null || true
+    echo "$(wc -l <"$log") $(median <"$log") $(percentile 90 <"$log") $(sort -n "$log" | tail -n1)"
+}
+read -r keys_logged lat_median lat_p90 lat_max < <(keystrokes 25 40)
+read -r keys_100k lat_100k lat_100k_p90 lat_100k_max < <(keystrokes 100000 60)
+read -r keys_1m lat_1m lat_1m_p90 lat_1m_max < <(keystrokes 1000000 150)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "within goal" : "ABOVE GOAL") }'; }
@@ -94,3 +103,7 @@ printf '  resident after start   median %7d KiB vs %7d KiB  ratio %s   (goal <= 
     "$prog_kib" "$min_kib" "$rss_ratio" "$(verdict "$rss_ratio" 1.30)"
 printf '  keystroke to frame     %d keys, 25-character text: median %s us, p90 %s us, max %s us (goal < 2000 us: %s)\n' \
     "$keys_logged" "$lat_median" "$lat_p90" "$lat_max" "$(verdict "$lat_median" 1999)"
+printf '  keystroke to frame     %d keys, 100,000 characters: median %s us, p90 %s us, max %s us (goal <= 16000 us: %s)\n' \
+    "$keys_100k" "$lat_100k" "$lat_100k_p90" "$lat_100k_max" "$(verdict "$lat_100k_p90" 16000)"
+printf '  keystroke to frame     %d keys, 1,000,000 characters: median %s us, p90 %s us, max %s us (goal <= 50000 us: %s)\n' \
+    "$keys_1m" "$lat_1m" "$lat_1m_p90" "$lat_1m_max" "$(verdict "$lat_1m_p90" 50000)"
