@@ -264,12 +264,13 @@ void TTextBox::setText(const QString &text)
     FUndoState = 0;
     FSeparate = false;
     const bool changed = line != FText;
+    const QString before = FText;
     if (changed)
         ResetText(line);
     SetCursorAndAnchor(FText.size(), FText.size());
     if (changed) {
         if (QAccessible::isActive()) {
-            QAccessibleTextUpdateEvent event(this, 0, QString(), FText);
+            QAccessibleTextUpdateEvent event(this, 0, before, FText);
             QAccessible::updateAccessibility(&event);
         }
         emit textChanged(FText);
