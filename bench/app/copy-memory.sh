@@ -7,9 +7,9 @@
 # (VmHWM, reset through clear_refs just before Ctrl+C) less its resident size before the copy,
 # against the bytes the clipboard then serves (text/plain, text/html and "HTML Format", as xclip
 # reads them) and against the fragment alone; then the same peak once xclip has read all three,
-# which shows what serving them costs. The copy's time is bench_copy's (in one process): in the
-# real window a long text keeps the text box busy laying out its line at every repaint, and a key
-# waits for that.
+# which shows what serving them costs. Then the time from Ctrl+C (xdotool) to the clipboard
+# offering the document (polled with xclip), for the first copy and for four more, against
+# lumiweft-export writing the same output to a file; bench_copy gives the copy's own time.
 # Set LUMIWEFT_SETTLE to the seconds the window needs to show a long text (default 3).
 #
 #   bench/app/copy-memory.sh [build-dir] [N]       (defaults: build/release, 1000000)
@@ -54,8 +54,14 @@ sleep "${LUMIWEFT_SETTLE:-3}" # let the frames settle
 before=$(status_kib VmRSS)
 echo 5 >"/proc/$pid/clear_refs" # the peak starts again from here
 
-xdotool key ctrl+c
-until xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'HTML Format'; do sleep 0.01; done
+# Ctrl+C until the clipboard offers the document, in milliseconds (xdotool and xclip included).
+copy_ms() {
+    local start=$EPOCHREALTIME
+    xdotool key ctrl+c
+    until xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'HTML Format'; do sleep 0.005; done
+    awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.0f\n", (e - s) * 1000 }'
+}
+first_ms=$(copy_ms)
 copy_peak=$(status_kib VmHWM)
 
 bytes=0
@@ -65,6 +71,18 @@ for target in text/plain text/html 'HTML Format'; do
 done
 served_peak=$(status_kib VmHWM)
 fragment=$("$tool" <"$work/text" | wc -c)
+
+# Four more copies, each after another program took the clipboard (xclip serving nothing).
+again_ms=$(for _ in 1 2 3 4; do
+    xclip -selection clipboard -i </dev/null
+    sleep 0.3
+    copy_ms
+done | sort -n | sed -n 2p)
+tool_ms=$(for _ in 1 2 3 4 5; do
+    s=$EPOCHREALTIME
+    "$tool" <"$work/text" >"$work/out"
+    awk -v s="$s" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.0f\n", (e - s) * 1000 }'
+done | sort -n | sed -n 3p)
 
 awk -v n="$characters" -v before="$before" -v copy="$copy_peak" -v served="$served_peak" -v bytes="$bytes" \
     -v fragment="$fragment" 'BEGIN {
@@ -77,6 +95,9 @@ awk -v n="$characters" -v before="$before" -v copy="$copy_peak" -v served="$serv
     printf "  peak once xclip read all three: %.1f MB above: %.2fx the clipboard bytes\n",
         (served - before) * 1024 / 1e6, (served - before) * 1024 / bytes
 }'
+echo "  Ctrl+C until the clipboard offers the document: first ${first_ms} ms, then ${again_ms} ms (median);"
+echo "  lumiweft-export writing the same output to a file: ${tool_ms} ms. Run with N = 1 for what xdotool"
+echo "  and xclip take themselves."
 xdotool key ctrl+x
 wait "$pid" 2>/dev/null || true
 pid=""
