@@ -458,6 +458,45 @@ template<typename Block> void ForEachBlock(const TOutputDescription &d, Block &&
         walk([](qsizetype k) { return k; });
 }
 
+// One block of WriteEntries: `characters` entries with a character, then up to `written` without.
+// What the loop reads is held in locals of its own, whose address no store through the cursor can
+// reach: otherwise every character would read the pieces, the colour and the table again.
+template<std::size_t HeadRoom, std::size_t TailRoom, typename Start, typename Make>
+char *PutBlock(char *at, const TColor *colors, std::size_t characters, std::size_t written,
+    const char16_t *units, qsizetype index, Start start, const TEscapes &escapes,
+    TRunPieces<HeadRoom, TailRoom> &kept, TColor &keptColor, Make &make)
+{
+    TRunPieces<HeadRoom, TailRoom> pieces = kept;
+    TColor made = keptColor;
+    const std::array<bool, 128> plain = escapes.Plain;
+    const auto remake = [&](TColor color) {
+        TRunPieces<HeadRoom, TailRoom> fresh;
+        make(color, fresh);
+        pieces = fresh;
+        made = color;
+    };
+    for (std::size_t k = 0; k < characters; ++k) {
+        if (colors[k] != made)
+            remake(colors[k]);
+        at = pieces.PutHead(at);
+        const char16_t *first = units + start(index + static_cast<qsizetype>(k));
+        const char16_t *last = units + start(index + static_cast<qsizetype>(k) + 1);
+        if (last - first == 1 && *first < 0x80 && plain[*first])
+            *at++ = static_cast<char>(*first);
+        else
+            at = PutText(at, first, last, escapes);
+        at = pieces.PutTail(at);
+    }
+    for (std::size_t k = characters; k < written; ++k) {
+        if (colors[k] != made)
+            remake(colors[k]);
+        at = pieces.PutTail(pieces.PutHead(at));
+    }
+    kept = pieces;
+    keptColor = made;
+    return at;
+}
+
 // Writes every run as head, text (escaped) and tail, the pieces from make(colour, pieces). Without
 // merging a run is one entry: the entries are written a block at a time, with room made once per
 // block, and a character of one plain ASCII unit is one byte stored. With merging, WriteRuns
@@ -498,29 +537,7 @@ char *WriteEntries(
             out = w.Room(out, needed);
             limit = w.Limit();
         }
-        char *at = out;
-        for (std::size_t k = 0; k < characters; ++k) {
-            if (colors[k] != made) {
-                made = colors[k];
-                make(made, pieces);
-            }
-            at = pieces.PutHead(at);
-            const char16_t *first = units + start(index + static_cast<qsizetype>(k));
-            const char16_t *last = units + start(index + static_cast<qsizetype>(k) + 1);
-            if (last - first == 1 && *first < 0x80 && escapes.Plain[*first])
-                *at++ = static_cast<char>(*first);
-            else
-                at = PutText(at, first, last, escapes);
-            at = pieces.PutTail(at);
-        }
-        for (std::size_t k = characters; k < written; ++k) {
-            if (colors[k] != made) {
-                made = colors[k];
-                make(made, pieces);
-            }
-            at = pieces.PutTail(pieces.PutHead(at));
-        }
-        out = at;
+        out = PutBlock(out, colors, characters, written, units, index, start, escapes, pieces, made, make);
     });
     return out;
 }

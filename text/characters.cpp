@@ -10,33 +10,54 @@
 #include <limits>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // ICU takes a text's length as a 32-bit count; longer texts are fed to it in windows.
 constexpr qsizetype kIcuWindow = std::numeric_limits<std::int32_t>::max();
 
-// Below U+0100 there is no mark, joiner, prepended or spacing mark, Hangul jamo or regional
-// indicator: between two such code units there is always a boundary, except inside CR LF.
-bool IsLatin1(QStringView text)
+// What one pass over a text finds: whether every unit lies below U+0100, and whether there is a
+// CR. Eight units at a time where SSE2 is there (x86-64 always has it).
+struct TUnitScan {
+    bool Latin1;
+    bool Cr;
+};
+
+TUnitScan ScanUnits(QStringView text)
 {
     const char16_t *p = text.utf16();
     const char16_t *end = p + text.size();
     char16_t bits = 0;
-    for (; p != end; ++p)
+    bool cr = false;
+#if defined(__SSE2__)
+    __m128i wide = _mm_setzero_si128();
+    __m128i crs = _mm_setzero_si128();
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
+    const __m128i crUnit = _mm_set1_epi16(u'\r');
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        wide = _mm_or_si128(wide, _mm_and_si128(units, high));
+        crs = _mm_or_si128(crs, _mm_cmpeq_epi16(units, crUnit));
+    }
+    bits = _mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF ? char16_t { 0x100 }
+                                                                                   : char16_t { 0 };
+    cr = _mm_movemask_epi8(crs) != 0;
+#endif
+    for (; p != end; ++p) {
         bits |= *p;
-    return bits < 0x100;
+        cr |= *p == u'\r';
+    }
+    return { bits < 0x100, cr };
 }
 
-// Whether text holds CR LF: a pass that tests every unit alike (which the compiler can do many at
-// a time), and a search only when there is a CR at all.
-bool HasCrLf(QStringView text)
+// Below U+0100 there is no mark, joiner, prepended or spacing mark, Hangul jamo or regional
+// indicator: between two such code units there is always a boundary, except inside CR LF.
+bool IsLatin1(QStringView text)
 {
-    const char16_t *p = text.utf16();
-    const char16_t *end = p + text.size();
-    bool cr = false;
-    for (const char16_t *q = p; q != end; ++q)
-        cr |= *q == u'\r';
-    return cr && text.contains(u"\r\n");
+    return ScanUnits(text).Latin1;
 }
 
 bool InsidePair(const char16_t *units, qsizetype size, qsizetype at)
@@ -163,8 +184,9 @@ std::vector<qsizetype> CharacterBounds(QStringView text)
 std::vector<std::int32_t> CompactCharacterBounds(QStringView text)
 {
     std::vector<std::int32_t> bounds;
-    const bool latin1 = IsLatin1(text);
-    if (latin1 && !HasCrLf(text))
+    const TUnitScan scan = ScanUnits(text);
+    const bool latin1 = scan.Latin1;
+    if (latin1 && !(scan.Cr && text.contains(u"\r\n")))
         return bounds;
     // At most one boundary per code unit, and the text's end: no growth past that.
     bounds.reserve(static_cast<std::size_t>(text.size()) + 1);

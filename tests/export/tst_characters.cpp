@@ -92,6 +92,24 @@ private slots:
         QCOMPARE(CharacterCount(mixed), qsizetype(FinderBounds(mixed).size() - 1));
     }
 
+    // A text is looked at eight units at a time for what takes it off the Latin-1 shortcut: one
+    // unit of that kind, or a CR LF, anywhere in a longer text must be found.
+    void shortcutFindsEveryPlace()
+    {
+        const QString plain = u"plain text, \u00e9t\u00e9 and more"_s;
+        for (const QString &odd : { u"\u0301"_s, u"\U0001F44D"_s, u"\u0100"_s, u"\uFF00"_s, u"\r\n"_s })
+            for (qsizetype at = 0; at <= plain.size(); ++at) {
+                const QString text = plain.left(at) + odd + plain.mid(at);
+                const std::vector<qsizetype> expected = FinderBounds(text);
+                // None of these texts may go without offsets (only Latin-1 without CR LF does).
+                const std::vector<std::int32_t> compact = CompactCharacterBounds(text);
+                if (CharacterBounds(text) != expected
+                    || std::vector<qsizetype>(compact.begin(), compact.end()) != expected)
+                    QFAIL(qPrintable(
+                        u"U+%1 at %2"_s.arg(odd.front().unicode(), 4, 16, QLatin1Char('0')).arg(at)));
+            }
+    }
+
     void longTexts_data()
     {
         QTest::addColumn<QString>("unit");
