@@ -13,12 +13,12 @@ constexpr qsizetype kClosingBytes = 64;
 
 // The wrappers of span, accessible and css: the record of the text, colours and blend type
 // outermost, then the font's family and size, then <b> and <i>.
-char *OpenHtmlWrappers(const TOutputDescription &d, char *out)
+char *OpenHtmlWrappers(const TOutputDescription &d, TWriter &w, char *out)
 {
     const TOutputOptions &o = d.Options;
     if (o.UseTag) {
         out = Put(out, R"(<span data-lumiweft-text=")"sv);
-        out = PutText(out, d.Text, &HtmlEscapes());
+        out = PutWholeText(d, w, out, HtmlEscapes());
         out = Put(out, R"(" data-lumiweft-colors=")"sv);
         for (int k = 0; k < 4; ++k) {
             if (k > 0)
@@ -80,10 +80,10 @@ char *PutColorSpans(const TOutputDescription &d, TWriter &w, char *out)
 char *EncodeFont(const TOutputDescription &d, TWriter &w, char *out)
 {
     const TOutputOptions &o = d.Options;
-    out = w.Room(out, WrapperBound(d, o.UseTag ? 1 : 0));
+    out = w.Room(out, WrapperBound(d));
     if (o.UseTag) {
         out = Put(out, R"(<LUMIWEFT TEXT=")"sv);
-        out = PutText(out, d.Text);
+        out = PutWholeText(d, w, out, kNoEscapes);
         for (int k = 0; k < 4; ++k) {
             out = Put(out, R"(" COLOR)"sv);
             *out++ = static_cast<char>('1' + k);
@@ -125,8 +125,8 @@ char *EncodeFont(const TOutputDescription &d, TWriter &w, char *out)
 
 char *EncodeSpan(const TOutputDescription &d, TWriter &w, char *out)
 {
-    out = w.Room(out, WrapperBound(d, d.Options.UseTag ? 1 : 0));
-    out = OpenHtmlWrappers(d, out);
+    out = w.Room(out, WrapperBound(d));
+    out = OpenHtmlWrappers(d, w, out);
     out = PutColorSpans(d, w, out);
     out = w.Room(out, kClosingBytes);
     return CloseHtmlWrappers(d, out);
@@ -134,11 +134,11 @@ char *EncodeSpan(const TOutputDescription &d, TWriter &w, char *out)
 
 char *EncodeAccessible(const TOutputDescription &d, TWriter &w, char *out)
 {
-    out = w.Room(out, WrapperBound(d, d.Options.UseTag ? 2 : 1));
-    out = OpenHtmlWrappers(d, out);
+    out = w.Room(out, WrapperBound(d));
+    out = OpenHtmlWrappers(d, w, out);
     out = Put(out,
         R"(<span style="position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap">)"sv);
-    out = PutText(out, d.Text, &HtmlEscapes());
+    out = PutWholeText(d, w, out, HtmlEscapes());
     out = Put(out, R"(</span><span aria-hidden="true">)"sv);
     out = PutColorSpans(d, w, out);
     out = w.Room(out, kClosingBytes);
@@ -149,8 +149,8 @@ char *EncodeAccessible(const TOutputDescription &d, TWriter &w, char *out)
 char *EncodeCss(const TOutputDescription &d, TWriter &w, char *out)
 {
     const TOutputOptions &o = d.Options;
-    out = w.Room(out, WrapperBound(d, d.Options.UseTag ? 2 : 1));
-    out = OpenHtmlWrappers(d, out);
+    out = w.Room(out, WrapperBound(d));
+    out = OpenHtmlWrappers(d, w, out);
     out = Put(out, R"(<span style="color:#)"sv);
     out = PutHex(out, o.Colors[0]);
     out = Put(out, ";background:linear-gradient(90deg,#"sv);
@@ -163,7 +163,7 @@ char *EncodeCss(const TOutputDescription &d, TWriter &w, char *out)
     out = PutHex(out, o.Colors[2]);
     out = Put(out,
         R"();-webkit-background-clip:text;background-clip:text;-webkit-text-fill-color:transparent">)"sv);
-    out = PutText(out, d.Text, &HtmlEscapes());
+    out = PutWholeText(d, w, out, HtmlEscapes());
     out = Put(out, "</span>"sv);
     return CloseHtmlWrappers(d, out);
 }

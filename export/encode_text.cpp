@@ -41,7 +41,7 @@ char *EncodeBBCode(const TOutputDescription &d, TWriter &w, char *out)
 {
     // An opening bracket always ends its element, so that text never forms a tag: after it comes
     // "[/color]".
-    out = w.Room(out, WrapperBound(d, 0));
+    out = w.Room(out, WrapperBound(d));
     if (d.Options.IncludeFont) {
         QString name = d.Options.FontName;
         name.remove(u'[').remove(u']');

@@ -24,11 +24,29 @@ char *EncodeAnsi256(const TOutputDescription &d, TWriter &w, char *out);
 // The room every wrapper's fixed pieces take, with room to spare.
 inline constexpr qsizetype kWrapperBytes = 512;
 
-// The room the wrappers of a description take: fixed pieces, the font name, and the text as often
-// as the wrappers write it whole (once for the record of the HTML formats).
-inline qsizetype WrapperBound(const TOutputDescription &d, int wholeTexts)
+// The room the wrappers of a description take: fixed pieces and the font name. The text that a
+// wrapper writes whole goes through PutWholeText.
+inline qsizetype WrapperBound(const TOutputDescription &d)
 {
-    return kWrapperBytes + TextBound(d.Options.FontName) + wholeTexts * TextBound(d.Text);
+    return kWrapperBytes + TextBound(d.Options.FontName);
+}
+
+// The whole text, escaped, a piece at a time with room made for each (a surrogate pair is never
+// cut), so that a long text passes through the writer's buffer as the runs do; then room for
+// every wrapper's fixed pieces again.
+inline char *PutWholeText(const TOutputDescription &d, TWriter &w, char *out, const TEscapes &escapes)
+{
+    constexpr qsizetype kPiece = 16 * 1024;
+    const char16_t *p = QStringView(d.Text).utf16();
+    const char16_t *end = p + d.Text.size();
+    while (p != end) {
+        const char16_t *stop = end - p > kPiece ? p + kPiece : end;
+        if (stop != end && IsHighSurrogate(stop[-1]) && IsLowSurrogate(*stop))
+            --stop;
+        out = PutText(w.Room(out, kMaxBytesPerUnit * (stop - p)), p, stop, escapes);
+        p = stop;
+    }
+    return w.Room(out, WrapperBound(d));
 }
 
 } // namespace OutputWriting

@@ -54,8 +54,8 @@ QByteArray Write(const TOutputDescription &description, TOutputFormat format, co
     qsizetype room = 0, QByteArrayView suffix = {})
 {
     const TFormatRow &row = FormatRow(format);
-    const qsizetype wrappers = WrapperBound(description, 0);
-    const qsizetype whole = WrapperBound(description, 0) + 3 * description.Text.size()
+    const qsizetype wrappers = WrapperBound(description);
+    const qsizetype whole = WrapperBound(description) + 3 * description.Text.size()
         + row.BytesPerCharacter * description.Entries() + room + suffix.size();
     TWriter writer(sink ? std::min(whole, wrappers + kSinkChunk) : whole, sink);
     if (!sink)

@@ -97,6 +97,28 @@ private slots:
             }
         }
     }
+
+    // The text written whole (the record, the hidden copy, the gradient) goes in pieces of 16,384
+    // units: a surrogate pair across a piece's edge stays one code point, a lone one becomes
+    // U+FFFD on either side.
+    void wholeTextInPieces()
+    {
+        const QString a = u"a"_s.repeated(16'383);
+        const QString texts[]
+            = { a + u"\U0001F44D"_s + a, a + QChar(0xD800) + u"&"_s + a, u"<"_s + a + QChar(0xDC00) + a + a };
+        for (const QString &text : texts) {
+            TOutputOptions options;
+            options.UseTag = options.IncludeFont = true;
+            const ReferenceWriting::TReferenceInput input = ReferenceWriting::ReferenceInput(text, options);
+            const TOutputDescription description = DescribeOutput(text, options);
+            for (const TFormatRow &row : OutputFormats()) {
+                QByteArray pieced;
+                WriteOutput(description, row.Format, [&pieced](QByteArrayView piece) { pieced += piece; });
+                QVERIFY(pieced == ReferenceWriting::ReferenceOutput(input, row.Format));
+                QVERIFY(BuildOutput(description, row.Format) == pieced);
+            }
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TstEmission)
