@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -407,6 +408,83 @@ bool ReadStandardInput(const Options &options, std::string &input)
     }
 }
 
+// How many of the size bytes at p end where a UTF-8 sequence ends: a sequence that the last bytes
+// begin but do not finish is left for the next piece. Bytes that are no UTF-8 at all count as
+// finished (the check then fails on them).
+std::size_t FinishedUtf8(const char *p, std::size_t size)
+{
+    for (std::size_t back = 1; back <= std::min<std::size_t>(size, 4); ++back) {
+        const auto byte = static_cast<unsigned char>(p[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead comes before it
+        const std::size_t length = byte < 0x80 ? 1
+            : byte >= 0xF0                     ? 4
+            : byte >= 0xE0                     ? 3
+            : byte >= 0xC0                     ? 2
+                                               : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+// Standard input as the text to colour, one final line break (LF or CR LF) dropped. It is read a
+// piece at a time, and each piece is checked as UTF-8 and converted as it comes, so that the
+// bytes are never held whole beside the text (a piece is cut only between two sequences, where
+// the check of the whole is the check of its pieces). False when reading fails; throws
+// UsageError for text that is not UTF-8 (once all is read: a read error comes first) and
+// OutOfMemory past LongestInput(options).
+bool ReadStandardInputText(const Options &options, QString &text)
+{
+    constexpr std::size_t kPiece = 1 << 16;
+    const std::uint64_t longest = LongestInput(options);
+    qsizetype reserved = 0;
+    struct stat file { };
+    if (fstat(fileno(stdin), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) {
+        // A file: as many units as it has bytes at most, not a buffer that doubles past it.
+        if (static_cast<std::uint64_t>(file.st_size) > longest)
+            throw OutOfMemory {};
+        reserved = static_cast<qsizetype>(file.st_size);
+    }
+    text = QString(reserved, Qt::Uninitialized);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    std::vector<char> piece(kPiece + 4);
+    std::size_t carried = 0; // the start of a sequence that the piece before did not finish
+    std::uint64_t total = 0;
+    qsizetype used = 0;
+    bool valid = true;
+    for (;;) {
+        const std::size_t got = std::fread(piece.data() + carried, 1, kPiece, stdin);
+        total += got;
+        if (total > longest)
+            throw OutOfMemory {};
+        const bool end = got < kPiece;
+        const std::size_t size = carried + got;
+        const std::size_t finished = end ? size : FinishedUtf8(piece.data(), size);
+        const QByteArrayView bytes(piece.data(), static_cast<qsizetype>(finished));
+        valid = valid && bytes.isValidUtf8();
+        if (valid) {
+            const qsizetype needed = used + decoder.requiredSpace(bytes.size());
+            if (text.size() < needed)
+                text.resize(std::max(needed, 2 * text.size()));
+            used = decoder.appendToBuffer(text.data() + used, bytes) - text.constData();
+        }
+        carried = size - finished;
+        std::memmove(piece.data(), piece.data() + finished, carried);
+        if (end)
+            break;
+    }
+    if (std::ferror(stdin))
+        return false;
+    if (!valid)
+        throw UsageError { "standard input is not valid UTF-8" };
+    text.resize(used);
+    if (text.endsWith(u"\r\n"))
+        text.chop(2);
+    else if (text.endsWith(u'\n'))
+        text.chop(1);
+    return true;
+}
+
 bool WriteAll(std::string_view bytes)
 {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
@@ -575,7 +653,8 @@ int Decode(const Options &options, std::string_view input)
 int Run(int argc, char **argv)
 {
     Options options;
-    std::string input;
+    std::string input; // for --decode
+    QString text;
     try {
         switch (ParseArguments(argc, argv, options)) {
         case Outcome::Help:
@@ -586,17 +665,14 @@ int Run(int argc, char **argv)
             break;
         }
         if (!options.Text) {
-            if (!ReadStandardInput(options, input)) {
+            const bool read
+                = options.Decode ? ReadStandardInput(options, input) : ReadStandardInputText(options, text);
+            if (!read) {
                 Complain(std::string("cannot read standard input: ") + std::strerror(errno));
                 return 1;
             }
             if (options.Decode)
                 return Decode(options, RequireUtf8("standard input", input));
-            if (input.ends_with("\r\n"))
-                input.resize(input.size() - 2);
-            else if (input.ends_with('\n'))
-                input.pop_back();
-            options.Text = RequireUtf8("standard input", input);
         }
     } catch (const UsageError &error) {
         Complain(error.Message());
@@ -605,9 +681,9 @@ int Run(int argc, char **argv)
 
     if (options.Decode)
         return Decode(options, *options.Text);
-    const QString text = FromUtf8(*options.Text);
+    if (options.Text)
+        text = FromUtf8(*options.Text);
     options.Text.reset();
-    std::string().swap(input); // the bytes are not needed once the text is converted
     if (const int status = Export(options, text); status != 0)
         return status;
     if (options.MinContrast && !CheckMinimumContrast(options, text))
