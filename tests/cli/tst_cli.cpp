@@ -6,6 +6,7 @@
 #include "export/formats.h"
 #include "export/html_fragment.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,37 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Out.size(), 30 * length);
         QVERIFY(run.Out == Fragment(text));
+    }
+
+    // Standard input is read and converted a piece of 65,536 bytes at a time: a sequence across
+    // the edge of a piece is one character, a broken one there or far on is refused, from a pipe
+    // as from a file.
+    void inputInPieces()
+    {
+        constexpr qsizetype kPiece = 65'536;
+        for (const QString &character : { u"\u00e9"_s, u"\u6f22"_s, u"\U0001F44D"_s })
+            for (qsizetype before = 1; before <= 4; ++before) {
+                const QString text = u"a"_s.repeated(kPiece - before) + character + u"z"_s;
+                const Run run = Export({}, text.toUtf8() + "\r\n");
+                QCOMPARE(run.ExitCode, 0);
+                QVERIFY(run.Out == Fragment(text));
+            }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"text"_s);
+        const QByteArray broken[] = { QByteArray(kPiece - 1, 'a') + "\xE6\xBC" + "a",
+            QByteArray(3 * kPiece, 'a') + "\xFF", QByteArray(kPiece - 2, 'a') + "\xF0\x9F\x91" };
+        for (const QByteArray &bytes : broken) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+            out.close();
+            for (const Run &run :
+                { Export({}, bytes), ExportVia(u"\"$0\" < \"$1\""_s.replace(u"$1"_s, file)) }) {
+                QCOMPARE(run.ExitCode, 2);
+                QVERIFY(run.Out.isEmpty());
+                QVERIFY(run.Err.contains("not valid UTF-8"));
+            }
+        }
     }
 
     void helpAndVersion()
