@@ -7,14 +7,15 @@
 # against `cat` writing the very same output (made once beforehand) to the same file, in paired
 # runs taken in turns (cat, then lumiweft-export, then the next pair), so that a loaded machine
 # slows both alike. Prints, per format, the median of the pairs' ratios (lumiweft-export / cat)
-# and the median times; then toilet writing HTML with a colour per character of the same text
-# against lumiweft-export's default format, paired the same way.
+# and the median times; then the start-up of both (an empty text against cat of an empty file),
+# the floor under the short outputs; then toilet writing HTML with a colour per character of the
+# same text against lumiweft-export's default format, paired the same way.
 #
 #   bench/export/compare-cat.sh [LUMIWEFT_EXPORT] [CHARACTERS] [PAIRS] [FORMAT...]
 #
 # LUMIWEFT_EXPORT defaults to build/release/cli/lumiweft-export, then build/ci/...; CHARACTERS to
-# 1000000; PAIRS to 11; FORMATs to every format of `lumiweft-export --help`. toilet (Debian:
-# apt-get install toilet) is optional: without it that line is left out.
+# 1000000; PAIRS to 11; FORMATs to every format of `lumiweft-export --help`. toilet (dev/setup
+# installs it; Debian: apt-get install toilet) is optional: without it that line is left out.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -82,8 +83,12 @@ for format in "${formats[@]}"; do
     printf '%-14s %12d %12.1f %14.1f %15.2fx\n' "$format" "$bytes" "$bms" "$tms" "$ratio"
 done
 
+: >"$work/empty"
+read -r ratio bms tms < <(paired "$work/empty" 1 cat "$tool" --text '')
+printf '%-14s %12d %12.1f %14.1f %15.2fx\n' start-up 0 "$bms" "$tms" "$ratio"
+
 if command -v toilet >/dev/null; then
     read -r ratio bms tms < <(paired "$text" 7 toilet -f term -F gay -E html3 "$tool")
-    printf 'toilet -f term -F gay -E html3: %.1f ms, lumiweft-export: %.1f ms, lumiweft-export / toilet %.2fx\n' \
-        "$bms" "$tms" "$ratio"
+    printf 'toilet -f term -F gay -E html3: %.1f ms, lumiweft-export: %.1f ms, lumiweft-export / toilet %.2fx (%.0fx faster)\n' \
+        "$bms" "$tms" "$ratio" "$(awk -v r="$ratio" 'BEGIN { print 1 / r }')"
 fi
