@@ -17,10 +17,27 @@ if(LUMIWEFT_SANITIZE)
     target_link_options(lumiweft_warnings INTERFACE ${_lumiweft_san})
 endif()
 
-# Adds a library of the project: lumiweft_library(<name> <sources...>)
+# lumiweft_export_folder(<target> PUBLIC|INTERFACE)
+#
+# Makes the headers of the folder that defines <target> includable as "<folder>/<header>" (the
+# folder's path in the tree: "gradient/gradient.h", "tests/support/desktop.h") by the target and
+# whatever links it, and nothing else of the tree: the include path is a folder of the build tree
+# that holds only a link, named after the source folder, to it. No target sees the root of the
+# tree, so one that includes a header of a library it does not link fails to build.
+function(lumiweft_export_folder target scope)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(root "${PROJECT_BINARY_DIR}/include/${target}")
+    get_filename_component(parent "${root}/${folder}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(REMOVE "${root}/${folder}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${folder}" SYMBOLIC)
+    target_include_directories(${target} ${scope} "${root}")
+endfunction()
+
+# Adds a library of the project: lumiweft_library(<name> <sources...>). It exports its own folder.
 function(lumiweft_library name)
     add_library(${name} STATIC ${ARGN})
-    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    lumiweft_export_folder(${name} PUBLIC)
     target_link_libraries(${name} PUBLIC lumiweft_warnings)
 endfunction()
 
