@@ -318,7 +318,13 @@ void TTextBox::Replace(qsizetype pos, qsizetype length, QString text, TEditKind 
     edit.Kind = kind;
     FHistory.resize(FUndoState);
     bool merged = false;
-    if (!FSeparate && !FHistory.empty() && FHistory.back().Kind == kind) {
+    if (!FSeparate && !FHistory.empty() && FHistory.back().Kind == TEditKind::Selection
+        && kind == TEditKind::Insert && length == 0 && FHistory.back().Pos == pos) {
+        // Typing where a selection was just taken away: one edit, which undo takes back whole.
+        FHistory.back().Inserted = text;
+        FHistory.back().Kind = TEditKind::Insert;
+        merged = true;
+    } else if (!FSeparate && !FHistory.empty() && FHistory.back().Kind == kind) {
         TEdit &last = FHistory.back();
         if (kind == TEditKind::Insert && length == 0 && last.Pos + last.Inserted.size() == pos) {
             last.Inserted += text;
@@ -707,7 +713,7 @@ void TTextBox::insert(const QString &text)
 void TTextBox::backspace()
 {
     if (hasSelectedText()) {
-        RemoveSelection(TEditKind::Other);
+        RemoveSelection(TEditKind::Selection);
     } else if (FCursor > 0) {
         const qsizetype from = PreviousBoundary(FCursor);
         Replace(from, FCursor - from, QString(), TEditKind::Remove);
@@ -717,7 +723,7 @@ void TTextBox::backspace()
 void TTextBox::del()
 {
     if (hasSelectedText()) {
-        RemoveSelection(TEditKind::Other);
+        RemoveSelection(TEditKind::Selection);
     } else if (FCursor < FText.size()) {
         const qsizetype to = NextBoundary(FCursor);
         Replace(FCursor, to - FCursor, QString(), TEditKind::Delete);
@@ -828,6 +834,39 @@ QMenu *TTextBox::createStandardContextMenu()
     action = menu->addAction(
         WithShortcut(tr("Select All"), QKeySequence::SelectAll), this, &TTextBox::selectAll);
     action->setEnabled(!FText.isEmpty() && selectionLength() != FText.size());
+    if (QGuiApplication::styleHints()->useRtlExtensions()) {
+        // Where the desktop offers them, the marks and embeddings of bidirectional text.
+        static const struct {
+            const char *Name;
+            char16_t Character;
+        } controls[] = { { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "LRM Left-to-right mark"),
+                             0x200e },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "RLM Right-to-left mark"), 0x200f },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "ZWJ Zero width joiner"), 0x200d },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "ZWNJ Zero width non-joiner"), 0x200c },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "ZWSP Zero width space"), 0x200b },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "LRE Start of left-to-right embedding"),
+                0x202a },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "RLE Start of right-to-left embedding"),
+                0x202b },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "LRO Start of left-to-right override"),
+                0x202d },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "RLO Start of right-to-left override"),
+                0x202e },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "PDF Pop directional formatting"), 0x202c },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "LRI Left-to-right isolate"), 0x2066 },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "RLI Right-to-left isolate"), 0x2067 },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "FSI First strong isolate"), 0x2068 },
+            { QT_TRANSLATE_NOOP("QUnicodeControlCharacterMenu", "PDI Pop directional isolate"), 0x2069 } };
+        menu->addSeparator();
+        QMenu *marks = menu->addMenu(
+            QCoreApplication::translate("QUnicodeControlCharacterMenu", "Insert Unicode control character"));
+        for (const auto &control : controls) {
+            const QChar character(control.Character);
+            marks->addAction(QCoreApplication::translate("QUnicodeControlCharacterMenu", control.Name), this,
+                [this, character] { insert(QString(character)); });
+        }
+    }
     return menu;
 }
 

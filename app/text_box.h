@@ -139,7 +139,8 @@ protected:
 private:
     friend class TTextBoxAccessible;
 
-    enum class TEditKind { Insert, Remove, Delete, Other };
+    // Typing, Backspace, Delete, a selection taken away by Backspace or Delete, anything else.
+    enum class TEditKind { Insert, Remove, Delete, Selection, Other };
     struct TEdit {
         qsizetype Pos = 0;
         QString Removed;

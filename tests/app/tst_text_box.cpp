@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -92,6 +93,7 @@ private slots:
     void mouseLikeLineEdit();
     void doubleClickSelectsWord();
     void undoAfterMove();
+    void contextMenuLikeLineEdit();
     void inputMethod();
     void accessibleAsEditableText();
     void looksLikeLineEdit_data();
@@ -172,6 +174,13 @@ void TTextBoxTest::keys_data()
     QTest::newRow("undo gives the selection back")
         << u"hello"_s << -1 << QStringList { u"Shift+Home"_s, u"'x'"_s, u"Ctrl+Z"_s } << u"hello|0|hello"_s
         << true;
+    QTest::newRow("Delete of a selection and typing: one undo")
+        << u"hello"_s << -1 << QStringList { u"Shift+Home"_s, u"Delete"_s, u"'x'"_s, u"Ctrl+Z"_s }
+        << u"hello|0|hello"_s << true;
+    QTest::newRow("Backspace of a selection and typing: one undo")
+        << u"hello"_s << -1
+        << QStringList { u"Shift+Left"_s, u"Backspace"_s, u"'xy'"_s, u"Ctrl+Z"_s, u"Ctrl+Z"_s }
+        << u"hello|4|o"_s << true;
     QTest::newRow("Right in right-to-left text goes back")
         << u"\u05E9\u05DC\u05D5\u05DD"_s << -1 << QStringList { u"Right"_s }
         << u"\u05E9\u05DC\u05D5\u05DD|3|"_s << true;
@@ -285,6 +294,29 @@ void TTextBoxTest::undoAfterMove()
     QVERIFY(!box->isUndoAvailable());
     box->setText(u"new"_s); // a new text starts a new history
     QVERIFY(!box->isRedoAvailable());
+}
+
+void TTextBoxTest::contextMenuLikeLineEdit()
+{
+    auto box = MakeBox<TTextBox>(u"hello"_s, -1);
+    auto reference = MakeBox<QLineEdit>(u"hello"_s, -1);
+    box->setSelection(0, 2);
+    reference->setSelection(0, 2);
+    const auto items = [](QMenu *menu) {
+        QStringList seen;
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator() && !action->menu()) // not the line edit's control characters
+                seen << action->text() + (action->isEnabled() ? u" on"_s : u" off"_s);
+        return seen;
+    };
+    const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+    const std::unique_ptr<QMenu> expected(reference->createStandardContextMenu());
+    QCOMPARE(items(menu.get()), items(expected.get()));
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(u"Cu&t"_s))
+            action->trigger();
+    QCOMPARE(box->text(), u"llo"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"he"_s);
 }
 
 void TTextBoxTest::inputMethod()
