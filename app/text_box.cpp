@@ -715,7 +715,11 @@ void TTextBox::backspace()
     if (hasSelectedText()) {
         RemoveSelection(TEditKind::Selection);
     } else if (FCursor > 0) {
-        const qsizetype from = PreviousBoundary(FCursor);
+        // One code point, as Qt's line edit and the desktop's other text fields take it: a mark or
+        // a vowel sign typed last is taken back alone, a letter's accent without the letter.
+        qsizetype from = FCursor - 1;
+        if (from > 0 && FText.at(from).isLowSurrogate() && FText.at(from - 1).isHighSurrogate())
+            --from;
         Replace(from, FCursor - from, QString(), TEditKind::Remove);
     }
 }

@@ -127,14 +127,16 @@ void TTextBoxTest::keys_data()
         << u"xe\u0301"_s << -1 << QStringList { u"Left"_s } << u"xe\u0301|1|"_s << true;
     QTest::newRow("Delete takes a whole character")
         << u"e\u0301x"_s << 0 << QStringList { u"Delete"_s } << u"x|0|"_s << true;
-    // A line edit's Backspace takes one code point, which splits a character; here it takes the
-    // character whole, as Delete does.
-    QTest::newRow("Backspace takes a whole character")
-        << u"ab\U0001F44D\U0001F3FDc"_s << -1 << QStringList { u"Backspace"_s, u"Backspace"_s } << u"ab|2|"_s
-        << false;
-    QTest::newRow("Backspace takes a flag whole")
+    // Backspace takes one code point, as the line edit does: a skin tone without its hand, one
+    // letter of a flag, an accent without its letter.
+    QTest::newRow("Backspace takes a code point")
+        << u"ab\U0001F44D\U0001F3FDc"_s << -1 << QStringList { u"Backspace"_s, u"Backspace"_s }
+        << u"ab\U0001F44D|4|"_s << true;
+    QTest::newRow("Backspace takes one letter of a flag")
         << u"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"_s << -1 << QStringList { u"Backspace"_s }
-        << u"\U0001F1E9\U0001F1EA|4|"_s << false;
+        << u"\U0001F1E9\U0001F1EA\U0001F1EB|6|"_s << true;
+    QTest::newRow("Backspace takes an accent alone")
+        << u"xe\u0301"_s << -1 << QStringList { u"Backspace"_s } << u"xe|2|"_s << true;
     QTest::newRow("Shift+Right selects")
         << u"hello"_s << 0 << QStringList { u"Shift+Right"_s, u"Shift+Right"_s } << u"hello|2|he"_s << true;
     QTest::newRow("Shift+Home selects to the start")
