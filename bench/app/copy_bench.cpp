@@ -19,6 +19,7 @@
 #include "app/application.h"
 #include "app/main_form.h"
 #include "app/text_box.h"
+#include "bench/support/bench_support.h"
 #include "export/formats.h"
 
 #include <QApplication>
@@ -37,10 +38,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString AsciiText(qsizetype characters)
-{
-    return u"Welcome to the Lumiweft. "_s.repeated(characters / 25 + 1).left(characters);
-}
+using bench::AsciiText;
 
 // A line of /proc/self/status in KiB, or -1.
 long StatusKiB(const char *key)
@@ -117,32 +115,20 @@ void Sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(CliEncode)->Name("BM_CliEncode")->Apply(Sizes);
 BENCHMARK(Copy)->Name("BM_Copy")->Apply(Sizes);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
+class TRatioReporter : public bench::TRatioReporter {
+protected:
+    void PrintRatios(const TTimes &times, bool) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                FTimes[run.run_name.str()]
-                    = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         std::printf("\ncopy against the CLI's encode path, same format and text, this run:\n");
-        for (const auto &[name, time] : FTimes) {
+        for (const auto &[name, time] : times) {
             if (!name.starts_with("BM_Copy/"))
                 continue;
-            const auto cli = FTimes.find("BM_CliEncode/" + name.substr(8));
-            if (cli != FTimes.end() && cli->second > 0)
-                std::printf("  %-24s %6.2fx  (%.3f ms against %.3f ms)\n", name.c_str(), time / cli->second,
-                    time * 1e3, cli->second * 1e3);
+            const double *cli = Find(times, "BM_CliEncode/" + name.substr(8));
+            if (cli && *cli > 0)
+                std::printf("  %-24s %6.2fx  (%.3f ms against %.3f ms)\n", name.c_str(), time / *cli,
+                    time * 1e3, *cli * 1e3);
         }
     }
-
-private:
-    std::map<std::string, double> FTimes;
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "app/application.h"
 #include "app/main_form.h"
 #include "app/text_box.h"
+#include "bench/support/bench_support.h"
 #include "preview/renderer.h"
 #include "text/characters.h"
 
@@ -40,29 +41,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString AsciiText(qsizetype characters)
-{
-    return u"Welcome to the Lumiweft. "_s.repeated(characters / 25 + 1).left(characters);
-}
-
-TPreviewInputs DesignInputs()
-{
-    TPreviewInputs in;
-    in.Background = 0;
-    in.Color1 = 65280;
-    in.Color2 = 12632256;
-    in.Color3 = 16711680;
-    in.Color4 = 12632256;
-    in.BlendType = btTwoColor;
-    in.Font = QFont(u"Arial"_s, 10);
-    in.ClientWidth = 504;
-    in.ClientHeight = 106;
-    in.OuterWidth = 512;
-    in.OuterHeight = 152;
-    in.TopDockHeight = 52;
-    in.BottomDockHeight = 9;
-    return in;
-}
+using bench::AsciiText;
 
 // Until the window is on the (offscreen) screen, a repaint paints nothing.
 void ShowAndWait(QWidget *widget)
@@ -100,28 +79,11 @@ template<class Box> void Keystrokes(benchmark::State &state)
     box.end(false);
     box.repaint();
 
-    TPreviewInputs in = DesignInputs();
-    QImage window(in.OuterWidth, in.OuterHeight, QImage::Format_RGB32);
-    QString before = box.text();
-    std::vector<qsizetype> bounds = CharacterBounds(before);
+    TPreviewInputs in = bench::DesignInputs(box.text(), 0);
+    bench::TKeystrokePath window(in);
     QObject::connect(&box, &Box::textChanged, [&](const QString &text) {
         in.Text = text;
-        UpdateCharacterBounds(bounds, before, in.Text);
-        before = in.Text;
-        const auto length = static_cast<std::int32_t>(bounds.size() - 1);
-        const std::vector<TCharColor> sequence
-            = BuildColorSequence(length, in.Color1, in.Color2, in.Color3, in.Color4, in.BlendType, in.Space);
-        TContrastReport report = CheckContrast(sequence, length, in.Background, 4.5);
-        benchmark::DoNotOptimize(report.Runs.data());
-        in.Bounds = &bounds;
-        in.Sequence = &sequence;
-        const QImage frame = ComposePreviewFrame(in);
-        QPainter painter(&window);
-        painter.drawImage(QPoint(0, 0), frame, QRect(0, 0, in.ClientWidth, in.ClientHeight));
-        painter.end();
-        benchmark::DoNotOptimize(window.constBits());
-        in.Bounds = nullptr;
-        in.Sequence = nullptr;
+        window.AfterEdit(in);
     });
     bool typed = false;
     for (auto _ : state) {
@@ -163,44 +125,23 @@ BENCHMARK(BM_Key_Window)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::
 
 // The usual console output, then the text box over the line edit for each length: the medians
 // when the run has repetitions, otherwise the single runs.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
+class TRatioReporter : public bench::TRatioReporter {
+protected:
+    void PrintRatios(const TTimes &times, bool medians) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const double ms
-                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-            if (run.run_type == Run::RT_Iteration)
-                FSingle.emplace(run.run_name.str(), ms); // the first of repetitions without aggregates
-            else if (run.aggregate_name == "median")
-                FMedian[run.run_name.str()] = ms;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto &times = FMedian.empty() ? FSingle : FMedian;
-        std::printf(
-            "\nkey to frame against the line edit in this run%s:\n", FMedian.empty() ? "" : " (medians)");
+        std::printf("\nkey to frame against the line edit in this run%s:\n", medians ? " (medians)" : "");
         for (const char *length : { "1000", "100000", "1000000" }) {
-            const auto edit = times.find(std::string("BM_Key_LineEdit/") + length);
-            if (edit == times.end())
+            const double *edit = Find(times, std::string("BM_Key_LineEdit/") + length);
+            if (!edit)
                 continue;
             for (const char *name : { "BM_Key_TextBox/", "BM_Key_Window/" }) {
-                const auto box = times.find(name + std::string(length));
-                if (box != times.end())
-                    std::printf("  %-22s %9.3f ms  line edit %9.3f ms  ratio %.3f\n", box->first.c_str(),
-                        box->second, edit->second, box->second / edit->second);
+                const std::string box = name + std::string(length);
+                if (const double *time = Find(times, box))
+                    std::printf("  %-22s %9.3f ms  line edit %9.3f ms  ratio %.3f\n", box.c_str(),
+                        *time * 1e3, *edit * 1e3, *time / *edit);
             }
         }
     }
-
-private:
-    std::map<std::string, double> FSingle;
-    std::map<std::string, double> FMedian;
 };
 
 } // namespace

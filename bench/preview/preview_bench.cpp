@@ -26,6 +26,7 @@
 //   BM_Selector               the blend-type selector's picture with its four fills
 //
 // At the end, every line's time is given as a ratio to BM_PlainFill of the same run.
+#include "bench/support/bench_support.h"
 #include "preview/renderer.h"
 #include "preview/selector.h"
 #include "text/characters.h"
@@ -43,11 +44,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString AsciiText(qsizetype characters)
-{
-    return u"Welcome to the Lumiweft. "_s.repeated(characters / 25 + 1).left(characters);
-}
-
 QString UnicodeText(qsizetype characters)
 {
     // Eight characters a unit: precomposed and combining accents, CJK, an emoji with a skin tone,
@@ -56,24 +52,11 @@ QString UnicodeText(qsizetype characters)
     return unit.repeated(characters / 8);
 }
 
+using bench::AsciiText;
+
 TPreviewInputs DesignInputs(const QString &text)
 {
-    TPreviewInputs in;
-    in.Text = text;
-    in.Background = 0xFFFFFF;
-    in.Color1 = 65280;
-    in.Color2 = 12632256;
-    in.Color3 = 16711680;
-    in.Color4 = 12632256;
-    in.BlendType = btTwoColor;
-    in.Font = QFont(u"Arial"_s, 10);
-    in.ClientWidth = 504;
-    in.ClientHeight = 106;
-    in.OuterWidth = 512;
-    in.OuterHeight = 152;
-    in.TopDockHeight = 52;
-    in.BottomDockHeight = 9;
-    return in;
+    return bench::DesignInputs(text, 0xFFFFFF);
 }
 
 void BM_PlainFill(benchmark::State &state)
@@ -122,32 +105,15 @@ BENCHMARK(BM_ComposeWithContrast)
 void Keystrokes(benchmark::State &state, const QString &start)
 {
     TPreviewInputs in = DesignInputs(start);
-    QImage window(in.OuterWidth, in.OuterHeight, QImage::Format_RGB32);
+    bench::TKeystrokePath window(in);
     bool typed = false;
-    QString before = in.Text;
-    std::vector<qsizetype> bounds = CharacterBounds(before);
     for (auto _ : state) {
         if (typed)
             in.Text.chop(1);
         else
             in.Text.append(u'x');
         typed = !typed;
-        UpdateCharacterBounds(bounds, before, in.Text);
-        before = in.Text;
-        const auto length = static_cast<std::int32_t>(bounds.size() - 1);
-        const std::vector<TCharColor> sequence
-            = BuildColorSequence(length, in.Color1, in.Color2, in.Color3, in.Color4, in.BlendType, in.Space);
-        TContrastReport report = CheckContrast(sequence, length, in.Background, 4.5);
-        benchmark::DoNotOptimize(report.Runs.data());
-        in.Bounds = &bounds;
-        in.Sequence = &sequence;
-        const QImage frame = ComposePreviewFrame(in);
-        QPainter painter(&window);
-        painter.drawImage(QPoint(0, 0), frame, QRect(0, 0, in.ClientWidth, in.ClientHeight));
-        painter.end();
-        benchmark::DoNotOptimize(window.constBits());
-        in.Bounds = nullptr;
-        in.Sequence = nullptr;
+        window.AfterEdit(in);
     }
 }
 
@@ -218,47 +184,19 @@ BENCHMARK(BM_Selector)->Unit(benchmark::kMicrosecond);
 
 // The usual console output, then each line's time over the baseline's: the medians when the run
 // has repetitions, otherwise the single runs.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
+class TRatioReporter : public bench::TRatioReporter {
+protected:
+    void PrintRatios(const TTimes &times, bool medians) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration)
-                FSingle.emplace_back(run.run_name.str(), Seconds(run));
-            else if (run.aggregate_name == "median")
-                FMedian.emplace_back(run.run_name.str(), Seconds(run));
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto &times = FMedian.empty() ? FSingle : FMedian;
-        double baseline = 0;
-        for (const auto &[name, time] : times)
-            if (name == "BM_PlainFill")
-                baseline = time;
-        if (baseline <= 0)
+        const double *plain = Find(times, "BM_PlainFill");
+        if (!plain || *plain <= 0)
             return;
+        const double baseline = *plain;
         std::printf("\nratio to BM_PlainFill (%.2f us%s) in this run, and the time in ms:\n", baseline * 1e6,
-            FMedian.empty() ? "" : ", medians");
-        std::string last;
+            medians ? ", medians" : "");
         for (const auto &[name, time] : times)
-            if (name != last) { // repetitions without aggregates: the first of each
-                std::printf("  %-28s %10.1f %10.3f ms\n", name.c_str(), time / baseline, time * 1e3);
-                last = name;
-            }
+            std::printf("  %-28s %10.1f %10.3f ms\n", name.c_str(), time / baseline, time * 1e3);
     }
-
-private:
-    static double Seconds(const Run &run)
-    {
-        return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-
-    std::vector<std::pair<std::string, double>> FSingle, FMedian;
 };
 
 } // namespace
