@@ -269,10 +269,13 @@ private:
         QString Text;
         std::vector<qsizetype> Bounds { 0 }; // CharacterBounds(Text)
         std::int32_t Length = 0; // the characters coloured
-        TColor Color1 = 0, Color2 = 0, Color3 = 0, Color4 = 0;
-        TBlendType BlendType = btTwoColor;
-        TBlendSpace Space = TBlendSpace::Srgb;
-        bool Coloured = false; // Sequence made (for the colours, type and space above)
+        struct TColouring {
+            TColor Colors[4];
+            TBlendType BlendType;
+            TBlendSpace Space;
+            bool operator==(const TColouring &) const = default;
+        };
+        std::optional<TColouring> ColouredFor; // what Sequence was made for, when it is up to date
         std::vector<TCharColor> Sequence;
     };
     const TCharacterColours &CurrentCharacters();

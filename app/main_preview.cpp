@@ -56,20 +56,14 @@ const TfmMain::TCharacterColours &TfmMain::CurrentCharacters()
         current.Text = text;
         current.Length = static_cast<std::int32_t>(std::min<qsizetype>(
             static_cast<qsizetype>(current.Bounds.size()) - 1, std::numeric_limits<std::int32_t>::max()));
-        current.Coloured = false;
+        current.ColouredFor.reset();
     }
-    if (!current.Coloured || current.Color1 != FColor1 || current.Color2 != FColor2
-        || current.Color3 != FColor3 || current.Color4 != FColor4 || current.BlendType != FBlendType
-        || current.Space != FBlendSpace) {
+    const TCharacterColours::TColouring colouring { { FColor1, FColor2, FColor3, FColor4 }, FBlendType,
+        FBlendSpace };
+    if (current.ColouredFor != colouring) {
         current.Sequence
             = BuildColorSequence(current.Length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
-        current.Color1 = FColor1;
-        current.Color2 = FColor2;
-        current.Color3 = FColor3;
-        current.Color4 = FColor4;
-        current.BlendType = FBlendType;
-        current.Space = FBlendSpace;
-        current.Coloured = true;
+        current.ColouredFor = colouring;
     }
     return current;
 }
