@@ -190,6 +190,18 @@ InRange Clamped(int a, int b, std::int32_t i, std::int32_t W)
     return { std::clamp(a, 0, 255), std::clamp(b, 0, 255), std::clamp(i, 0, W), W };
 }
 
+// x = q w + r with 0 <= r < w (w > 0), for negative x too: the quotient rounded down.
+std::pair<std::int64_t, std::int64_t> FlooredDivision(std::int64_t x, std::int64_t w)
+{
+    std::int64_t q = x / w;
+    std::int64_t r = x % w;
+    if (r < 0) {
+        r += w;
+        --q;
+    }
+    return { q, r };
+}
+
 // The steps of one sRGB run from step First on, First, First + Stride, ..., each exactly what
 // Step gives, without a division per channel and step: a channel's value (W - i) * a + i * b (an
 // exact integer) is kept as quotient and remainder by W and moved on by Stride * (b - a) at each
@@ -211,14 +223,8 @@ public:
             const u64 exact = (w - n) * static_cast<unsigned>(a[c]) + n * static_cast<unsigned>(b[c]);
             FWhole[c] = exact / w;
             FRem[c] = exact % w;
-            // Floored: the quotient may be negative (two's complement), the remainder lies in [0, W).
             const std::int64_t d = stride * (b[c] - a[c]);
-            std::int64_t q = d / W;
-            std::int64_t r = d % W;
-            if (r < 0) {
-                r += W;
-                --q;
-            }
+            const auto [q, r] = FlooredDivision(d, W);
             FCarry[c] = static_cast<u64>(q);
             FMore[c] = static_cast<u64>(r);
             FDelta[c] = d;
@@ -261,12 +267,7 @@ public:
             // Past the run's last step X may leave [0, 255 W]; only steps inside it are read.
             const auto x
                 = static_cast<std::int64_t>(FWhole[c] * static_cast<u64>(FW) + FRem[c]) + k * FDelta[c];
-            std::int64_t q = x / FW;
-            std::int64_t r = x % FW;
-            if (r < 0) {
-                r += FW;
-                --q;
-            }
+            const auto [q, r] = FlooredDivision(x, FW);
             FWhole[c] = static_cast<u64>(q);
             FRem[c] = static_cast<u64>(r);
         }
