@@ -292,6 +292,18 @@ struct TRunRules {
     char16_t EndsRun = 0;
 };
 
+// Calls f(start), where start(k) is the UTF-16 unit at which character k (counted from 0) begins
+// and start(Length()) the text's end, in whichever form the description keeps its characters.
+template<typename F> void WithCharacterStarts(const TOutputDescription &d, F &&f)
+{
+    if (!d.WideBounds.empty())
+        f([starts = d.WideBounds.data()](qsizetype k) { return starts[k]; });
+    else if (!d.Bounds.empty())
+        f([starts = d.Bounds.data()](qsizetype k) -> qsizetype { return starts[k]; });
+    else
+        f([](qsizetype k) { return k; });
+}
+
 // Calls visit(hasCharacter, first, last, colour) for every entry of the colour sequence in order:
 // [first, last) are the units of its character, or first == last == the text's end for an entry
 // past the end of the text. The colours are taken from the stream a block at a time.
@@ -316,12 +328,7 @@ template<typename Visit> void ForEachEntry(const TOutputDescription &d, Visit &&
             }
         }
     };
-    if (!d.WideBounds.empty())
-        walk([starts = d.WideBounds.data()](qsizetype k) { return starts[k]; });
-    else if (!d.Bounds.empty())
-        walk([starts = d.Bounds.data()](qsizetype k) -> qsizetype { return starts[k]; });
-    else
-        walk([](qsizetype k) { return k; });
+    WithCharacterStarts(d, walk);
 }
 
 // Writes every run of characters of the text, in order, as out = write(out, first, last, colour),
@@ -450,12 +457,7 @@ template<typename Block> void ForEachBlock(const TOutputDescription &d, Block &&
             index += static_cast<qsizetype>(n);
         }
     };
-    if (!d.WideBounds.empty())
-        walk([starts = d.WideBounds.data()](qsizetype k) { return starts[k]; });
-    else if (!d.Bounds.empty())
-        walk([starts = d.Bounds.data()](qsizetype k) -> qsizetype { return starts[k]; });
-    else
-        walk([](qsizetype k) { return k; });
+    WithCharacterStarts(d, walk);
 }
 
 // One block of WriteEntries: `characters` entries with a character, then up to `written` without.
