@@ -8,18 +8,13 @@
 #
 #   bench/cli/peak-memory.sh [LUMIWEFT_EXPORT] [BYTES] [ARGUMENTS...]
 #
-# LUMIWEFT_EXPORT defaults to build/bench/cli/lumiweft-export, then build/ci/cli/lumiweft-export;
+# LUMIWEFT_EXPORT defaults to build/release/cli/lumiweft-export, then build/ci/cli/lumiweft-export;
 # BYTES to 100000000. Needs /usr/bin/time (Debian: apt-get install time).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-tool=${1:-}
-if [ -z "$tool" ]; then
-    for candidate in build/bench/cli/lumiweft-export build/ci/cli/lumiweft-export; do
-        [ -x "$candidate" ] && tool=$candidate && break
-    done
-fi
-[ -n "$tool" ] && [ -x "$tool" ] || { echo "peak-memory: build lumiweft-export first or name it" >&2; exit 1; }
+. bench/export-tool.sh
+find_export_tool peak-memory "${1:-}"
 [ -x /usr/bin/time ] || { echo "peak-memory: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 bytes=${2:-100000000}
 shift $(( $# < 2 ? $# : 2 ))

@@ -19,13 +19,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-tool=${1:-}
-if [ -z "$tool" ]; then
-    for candidate in build/release/cli/lumiweft-export build/ci/cli/lumiweft-export; do
-        [ -x "$candidate" ] && tool=$candidate && break
-    done
-fi
-[ -n "$tool" ] && [ -x "$tool" ] || { echo "compare-cat: build lumiweft-export first or name it" >&2; exit 1; }
+. bench/export-tool.sh
+find_export_tool compare-cat "${1:-}"
 characters=${2:-1000000}
 pairs=${3:-11}
 shift $(( $# < 3 ? $# : 3 ))

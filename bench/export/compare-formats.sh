@@ -12,13 +12,13 @@
 #
 #   bench/export/compare-formats.sh [BUILD_DIR] [CHARACTERS] [RUNS]
 #
-# BUILD_DIR defaults to build/release, then build/bench, then build/ci; CHARACTERS to 1000000; RUNS to 7.
+# BUILD_DIR defaults to build/release, then build/ci; CHARACTERS to 1000000; RUNS to 7.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 build=${1:-}
 if [ -z "$build" ]; then
-    for candidate in build/release build/bench build/ci; do
+    for candidate in build/release build/ci; do
         [ -x "$candidate/cli/lumiweft-export" ] && [ -x "$candidate/bench/export/bench_export" ] && build=$candidate && break
     done
 fi

@@ -8,18 +8,13 @@
 #
 #   bench/export/compare-toilet.sh [LUMIWEFT_EXPORT] [CHARACTERS] [RUNS]
 #
-# LUMIWEFT_EXPORT defaults to build/bench/cli/lumiweft-export, then build/ci/cli/lumiweft-export;
+# LUMIWEFT_EXPORT defaults to build/release/cli/lumiweft-export, then build/ci/cli/lumiweft-export;
 # CHARACTERS to 1000000; RUNS to 5. Needs toilet (Debian: apt-get install toilet).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-tool=${1:-}
-if [ -z "$tool" ]; then
-    for candidate in build/bench/cli/lumiweft-export build/ci/cli/lumiweft-export; do
-        [ -x "$candidate" ] && tool=$candidate && break
-    done
-fi
-[ -n "$tool" ] && [ -x "$tool" ] || { echo "compare-toilet: build lumiweft-export first or name it" >&2; exit 1; }
+. bench/export-tool.sh
+find_export_tool compare-toilet "${1:-}"
 command -v toilet >/dev/null || { echo "compare-toilet: toilet is missing (apt-get install toilet)" >&2; exit 1; }
 characters=${2:-1000000}
 runs=${3:-5}

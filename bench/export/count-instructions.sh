@@ -14,13 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-tool=${1:-}
-if [ -z "$tool" ]; then
-    for candidate in build/release/cli/lumiweft-export build/ci/cli/lumiweft-export; do
-        [ -x "$candidate" ] && tool=$candidate && break
-    done
-fi
-[ -n "$tool" ] && [ -x "$tool" ] || { echo "count-instructions: build lumiweft-export first or name it" >&2; exit 1; }
+. bench/export-tool.sh
+find_export_tool count-instructions "${1:-}"
 command -v valgrind >/dev/null || { echo "count-instructions: valgrind is missing (apt-get install valgrind)" >&2; exit 1; }
 characters=${2:-1000000}
 baseline=${3:-}
