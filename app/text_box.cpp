@@ -294,7 +294,7 @@ void TTextBox::setMaxLength(int length)
 void TTextBox::ResetText(const QString &text)
 {
     FText = text;
-    FBounds = CharacterBounds(FText);
+    FBounds = EditableCharacterBounds(FText);
     FRightToLeft = FText.isRightToLeft();
     MeasureAll();
     FLayout.reset();
@@ -395,6 +395,8 @@ void TTextBox::ApplyChange(qsizetype pos, qsizetype length, const QString &text)
         widths.push_back(CharacterWidth(QStringView(FText).mid(FBounds[k], FBounds[k + 1] - FBounds[k])));
     const std::int64_t oldBase = FPrefix[static_cast<std::size_t>(oldMeet)];
     const qsizetype grow = newMeet - oldMeet;
+    if (FPrefix.capacity() < FBounds.size())
+        FPrefix.reserve(FBounds.capacity()); // the characters took more room: the sums take as much
     const auto at = FPrefix.begin() + first + 1;
     if (grow > 0)
         FPrefix.insert(at, static_cast<std::size_t>(grow), 0);
@@ -554,7 +556,10 @@ std::int64_t TTextBox::CharacterWidth(QStringView character) const
 void TTextBox::MeasureAll()
 {
     const qsizetype count = CharacterCountNow();
-    FPrefix.assign(static_cast<std::size_t>(count) + 1, 0);
+    // As much room to grow as the characters have: typing never moves the sums whole.
+    FPrefix.clear();
+    FPrefix.reserve(FBounds.capacity());
+    FPrefix.resize(static_cast<std::size_t>(count) + 1, 0);
     std::int64_t sum = 0;
     const QStringView text(FText);
     for (qsizetype k = 0; k < count; ++k)

@@ -162,13 +162,20 @@ std::vector<qsizetype> IcuBounds(QStringView text, qsizetype window)
     return bounds;
 }
 
-} // namespace
+// The capacity EditableCharacterBounds gives count offsets: room for a quarter as many again.
+std::size_t CapacityFor(std::size_t count)
+{
+    return count + count / 4 + 256;
+}
 
-std::vector<qsizetype> CharacterBounds(QStringView text)
+// CharacterBounds(text), with room to grow when asked for.
+std::vector<qsizetype> Bounds(QStringView text, bool room)
 {
     if (IsLatin1(text)) {
+        // Every unit but the LF of a CR LF pair starts a character.
+        const auto count = static_cast<std::size_t>(text.size()) + 1;
         std::vector<qsizetype> bounds;
-        bounds.reserve(static_cast<std::size_t>(text.size()) + 1);
+        bounds.reserve(room ? CapacityFor(count) : count);
         const char16_t *units = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (i > 0 && units[i] == u'\n' && units[i - 1] == u'\r')
@@ -178,7 +185,22 @@ std::vector<qsizetype> CharacterBounds(QStringView text)
         bounds.push_back(text.size());
         return bounds;
     }
-    return IcuBounds(text, kIcuWindow);
+    std::vector<qsizetype> bounds = IcuBounds(text, kIcuWindow);
+    if (room && bounds.capacity() < CapacityFor(bounds.size()))
+        bounds.reserve(CapacityFor(bounds.size()));
+    return bounds;
+}
+
+} // namespace
+
+std::vector<qsizetype> CharacterBounds(QStringView text)
+{
+    return Bounds(text, false);
+}
+
+std::vector<qsizetype> EditableCharacterBounds(QStringView text)
+{
+    return Bounds(text, true);
 }
 
 std::vector<std::int32_t> CompactCharacterBounds(QStringView text)
@@ -205,7 +227,7 @@ std::vector<std::int32_t> CompactCharacterBounds(QStringView text)
 void UpdateCharacterBounds(std::vector<qsizetype> &bounds, QStringView before, QStringView text)
 {
     if (bounds.empty() || bounds.back() != before.size()) {
-        bounds = CharacterBounds(text); // not the bounds of before: split from the start
+        bounds = EditableCharacterBounds(text); // not the bounds of before: split from the start
         return;
     }
     // The change: text[prefix, text.size() - suffix) replaced before[prefix, before.size() - suffix).
@@ -254,7 +276,15 @@ void UpdateCharacterBounds(std::vector<qsizetype> &bounds, QStringView before, Q
         for (auto it = bounds.begin() + static_cast<std::ptrdiff_t>(resumeAt); it != bounds.end(); ++it)
             tail.push_back(*it + delta);
     }
-    bounds.erase(restartAt + 1, bounds.end());
+    const std::size_t kept = static_cast<std::size_t>(restartAt - bounds.begin()) + 1;
+    if (kept + tail.size() > bounds.capacity()) {
+        std::vector<qsizetype> grown;
+        grown.reserve(CapacityFor(kept + tail.size()));
+        grown.assign(bounds.begin(), restartAt + 1);
+        bounds = std::move(grown);
+    } else {
+        bounds.erase(restartAt + 1, bounds.end());
+    }
     bounds.insert(bounds.end(), tail.begin(), tail.end());
 }
 

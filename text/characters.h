@@ -24,11 +24,17 @@ std::vector<qsizetype> CharacterBounds(QStringView text);
 // every code unit of the text is a character of its own (which it then need not store).
 std::vector<std::int32_t> CompactCharacterBounds(QStringView text);
 
+// CharacterBounds(text) in a vector with room past its end for a quarter as many offsets again:
+// bounds that UpdateCharacterBounds keeps up to date while the text is typed into then grow in
+// place, where a full vector would be moved whole (a copy and fresh pages of the whole array) at
+// the first keystroke that lengthens it.
+std::vector<qsizetype> EditableCharacterBounds(QStringView text);
+
 // After an edit that turned `before` into `text`, bounds (which held CharacterBounds(before))
-// becomes CharacterBounds(text). Only the characters around the change are split again: the
-// boundaries before it are kept, and those after it, once the split meets them again, are moved
-// by the change in length. A one-character edit anywhere in a long text costs a few characters'
-// split and one pass over the texts to find the change.
+// becomes CharacterBounds(text). When it grows past its capacity, it takes that room again. Only the
+// characters around the change are split again: the boundaries before it are kept, and those after it, once
+// the split meets them again, are moved by the change in length. A one-character edit anywhere in a long text
+// costs a few characters' split and one pass over the texts to find the change.
 void UpdateCharacterBounds(std::vector<qsizetype> &bounds, QStringView before, QStringView text);
 
 // The number of characters of text.

@@ -122,6 +122,42 @@ private slots:
         QCOMPARE(same, std::vector<qsizetype> { 0 });
     }
 
+    // Bounds kept for editing grow in place while a long text is typed into, whether they were
+    // split whole or brought up to date from nothing (as the window's copy of the split is): an
+    // array moved at a keystroke costs a copy and fresh pages of all of it. Past the room, they
+    // take room again and stay the split.
+    void editableBoundsGrowInPlace()
+    {
+        const QString texts[] = { u"Welcome to the Lumiweft. "_s.repeated(400),
+            u"e\u0301👍🏽 \U0001F1FA\U0001F1F8"_s.repeated(300) };
+        for (const QString &base : texts) {
+            std::vector<qsizetype> split = EditableCharacterBounds(base);
+            std::vector<qsizetype> fromNothing { 0 };
+            UpdateCharacterBounds(fromNothing, u"", base);
+            for (std::vector<qsizetype> *kept : { &split, &fromNothing }) {
+                std::vector<qsizetype> &bounds = *kept; // a copy would not keep the room
+                QCOMPARE(bounds, CharacterBounds(base));
+                const qsizetype *data = bounds.data();
+                QString text = base;
+                for (const QString &typed : { u"a"_s, u"\u0301"_s, u"👍"_s, u"🏽"_s, u"\U0001F1EC"_s }) {
+                    const QString before = text;
+                    text += typed.repeated(20);
+                    UpdateCharacterBounds(bounds, before, text);
+                }
+                QCOMPARE(bounds, IcuBounds(text));
+                QCOMPARE(bounds.data(), data);
+
+                const QString before = text;
+                text += u"x"_s.repeated(text.size());
+                UpdateCharacterBounds(bounds, before, text);
+                QCOMPARE(bounds, CharacterBounds(text));
+                const std::size_t capacity = bounds.capacity();
+                UpdateCharacterBounds(bounds, text, text + u'y');
+                QCOMPARE(bounds.capacity(), capacity);
+            }
+        }
+    }
+
     // Characters far longer than a window: the window widens until it holds one whole.
     void longCharactersInSmallWindows()
     {
