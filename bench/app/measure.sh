@@ -11,15 +11,19 @@
 #   - keystroke to updated frame with a text of 25, 100,000 and 1,000,000 characters: xdotool
 #     presses 50 keys at the text's end (a letter and BackSpace in turn) and the program logs,
 #     per key, the microseconds from the key event's arrival to the end of the frame's copy and
-#     of the text box's paint after it (LUMIWEFT_LATENCY_LOG).
+#     of the text box's paint after it (LUMIWEFT_LATENCY_LOG); the 100,000 and 1,000,000
+#     character texts in R runs of the program, each with its own 50 keys, whose figures are taken
+#     over all their keys, and the slowest key of each run is named (which key, and whether it
+#     typed or took back).
 #
-#   bench/app/measure.sh [build-dir] [N]       (defaults: build/release, 21)
+#   bench/app/measure.sh [build-dir] [N] [R]   (defaults: build/release, 21, 3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 runs=${2:-21}
+rounds=${3:-3}
 if [ "${LUMIWEFT_MEASURE_INSIDE_X:-}" != 1 ]; then
-    LUMIWEFT_MEASURE_INSIDE_X=1 exec "$root/tests/x11/with-x" "$0" "$build" "$runs"
+    LUMIWEFT_MEASURE_INSIDE_X=1 exec "$root/tests/x11/with-x" "$0" "$build" "$runs" "$rounds"
 fi
 
 program=$build/app/lumiweft
@@ -57,9 +61,25 @@ done
 min_ms=$(cut -d' ' -f1 "$work/minimal" | median); min_kib=$(cut -d' ' -f2 "$work/minimal" | median)
 prog_ms=$(cut -d' ' -f1 "$work/program" | median); prog_kib=$(cut -d' ' -f2 "$work/program" | median)
 
-# Keystroke latency in the real window, for a text of $1 characters: prints
-# "<keys logged> <median us> <p90 us> <max us>".
+# Keystroke latency in the real window, for a text of $1 characters, keys $2 ms apart, in $3 runs
+# of the program (1 when not given): prints "<keys logged> <median us> <p90 us> <max us>" over the
+# keys of every run, and leaves "<run> <max us> <key> <keys logged>" for each run in
+# $work/slowest-$1, key counting from 1 (odd keys type, even ones take back).
 keystrokes() {
+    local round all=$work/latency-all.log
+    : >"$all"
+    : >"$work/slowest-$1"
+    for round in $(seq "${3:-1}"); do
+        keystroke_run "$1" "$2"
+        cat "$work/latency.log" >>"$all"
+        awk -v r="$round" 'NR == 1 || $1 > max { max = $1; at = NR } END { print r, (NR ? max : "nan"), (NR ? at : 0), NR }' \
+            "$work/latency.log" >>"$work/slowest-$1"
+    done
+    echo "$(wc -l <"$all") $(median <"$all") $(percentile 90 <"$all") $(sort -n "$all" | tail -n1)"
+}
+
+# One run of the program for keystrokes: its per-key log in $work/latency.log.
+keystroke_run() {
     mkdir -p "$XDG_CONFIG_HOME/Quillmere"
     {
         printf '[SETTINGS]\nTEXT='
@@ -86,11 +106,16 @@ keystrokes() {
     for _ in $(seq 200); do [ "$(wc -l <"$log")" -ge 50 ] && break; sleep 0.05; done
     xdotool key ctrl+x
     wait "$pid" 2>/dev/null || true
-    echo "$(wc -l <"$log") $(median <"$log") $(percentile 90 <"$log") $(sort -n "$log" | tail -n1)"
 }
 read -r keys_logged lat_median lat_p90 lat_max < <(keystrokes 25 40)
-read -r keys_100k lat_100k lat_100k_p90 lat_100k_max < <(keystrokes 100000 60)
-read -r keys_1m lat_1m lat_1m_p90 lat_1m_max < <(keystrokes 1000000 150)
+read -r keys_100k lat_100k lat_100k_p90 lat_100k_max < <(keystrokes 100000 60 "$rounds")
+read -r keys_1m lat_1m lat_1m_p90 lat_1m_max < <(keystrokes 1000000 150 "$rounds")
+
+# "run 1: 41234 us at key 1 (a), ..." for a text of $1 characters; every key logged or not.
+slowest() {
+    awk '{ printf "%s run %d: %s us at key %d (%s)%s", (NR > 1 ? "," : ""), $1, $2, $3, ($3 % 2 ? "a" : "BackSpace"),
+        ($4 == 50 ? "" : " of " $4 " logged") }' "$work/slowest-$1"
+}
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "within goal" : "ABOVE GOAL") }'; }
@@ -107,3 +132,7 @@ printf '  keystroke to frame     %d keys, 100,000 characters: median %s us, p90 
     "$keys_100k" "$lat_100k" "$lat_100k_p90" "$lat_100k_max" "$(verdict "$lat_100k_p90" 16000)"
 printf '  keystroke to frame     %d keys, 1,000,000 characters: median %s us, p90 %s us, max %s us (goal <= 50000 us: %s)\n' \
     "$keys_1m" "$lat_1m" "$lat_1m_p90" "$lat_1m_max" "$(verdict "$lat_1m_p90" 50000)"
+printf '  slowest key per run    100,000 characters:%s (goal <= 16000 us: %s)\n' "$(slowest 100000)" \
+    "$(verdict "$lat_100k_max" 16000)"
+printf '  slowest key per run    1,000,000 characters:%s (goal <= 50000 us: %s)\n' "$(slowest 1000000)" \
+    "$(verdict "$lat_1m_max" 50000)"
