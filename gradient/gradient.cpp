@@ -346,77 +346,10 @@ int ExtendedBlendChannel(int a, int b, std::int32_t i, std::int32_t W)
     return ModelChannel(x.A, x.B, WeightsOf(static_cast<u64>(x.I), static_cast<u64>(x.W)));
 }
 
-namespace {
-
-// The positions, runs and steps of the five blend types; a Run(from, to, first, stride, W) gives
-// the colours of steps first, first + stride, ... of a run over W steps.
-template<typename Run>
-std::vector<TCharColor> Sequence(
-    std::int32_t textLength, TColor color1, TColor color2, TColor color3, TColor color4, TBlendType blendType)
-{
-    const std::int64_t length = std::max(textLength, 0);
-    const std::int64_t steps = std::max<std::int64_t>(length - 1, 1);
-    // Every entry is written in place: the count is known before the first one.
-    std::vector<TCharColor> sequence;
-    TCharColor *out = nullptr;
-    const auto add = [&out](std::int64_t position, TColor color) {
-        *out++ = { static_cast<std::int32_t>(position), color };
-    };
-
-    if (blendType == btThreeColor) {
-        const bool even = steps % 2 == 0;
-        const std::int64_t W = even ? steps / 2 : std::max<std::int64_t>((steps - 1) / 2, 1);
-        const std::int64_t first = even ? 1 : 0;
-        const std::int64_t offset = even ? W + 1 : W + 2;
-        sequence.resize(static_cast<std::size_t>(2 * (W + 1) - first));
-        out = sequence.data();
-        Run up(color1, color2, 0, 1, W);
-        for (std::int64_t i = 0; i <= W; ++i)
-            add(i + 1, up.Next());
-        // With an even step count the middle entry is shared; otherwise Color 2 stands twice.
-        Run down(color2, color3, first, 1, W);
-        for (std::int64_t i = first; i <= W; ++i)
-            add(offset + i, down.Next());
-        return sequence;
-    }
-
-    sequence.resize(static_cast<std::size_t>(steps + 1));
-    out = sequence.data();
-    if (blendType == btTwoColor) {
-        Run run(color1, color3, 0, 1, steps);
-        for (std::int64_t i = 0; i <= steps; ++i)
-            add(i + 1, run.Next());
-        return sequence;
-    }
-    // The alternating types: odd positions run Color 1 -> Color 3, even positions S -> F, both over
-    // the whole text.
-    const TColor s = blendType == btFanOut ? color1 : color2;
-    const TColor f = blendType == btFanIn ? color3 : color4;
-    Run odd(color1, color3, 0, 2, steps);
-    Run even(s, f, 1, 2, steps);
-    for (std::int64_t i = 0; i <= steps; ++i)
-        add(i + 1, i % 2 == 0 ? odd.Next() : even.Next());
-    return sequence;
-}
-
-} // namespace
-
-std::vector<TCharColor> BuildColorSequence(
-    std::int32_t textLength, TColor color1, TColor color2, TColor color3, TColor color4, TBlendType blendType)
-{
-    return Sequence<TSrgbRun>(textLength, color1, color2, color3, color4, blendType);
-}
-
-std::vector<TCharColor> BuildColorSequence(std::int32_t textLength, TColor color1, TColor color2,
-    TColor color3, TColor color4, TBlendType blendType, TBlendSpace space)
-{
-    if (space == TBlendSpace::OkLab)
-        return Sequence<TOkLabRun>(textLength, color1, color2, color3, color4, blendType);
-    return BuildColorSequence(textLength, color1, color2, color3, color4, blendType);
-}
-
-// The stream walks the same runs as Sequence above: one run, or two one after the other
-// (three-color), or two taking turns (the alternating types).
+// The positions, runs and steps of the five blend types: one run, or two one after the other
+// (three-color), or two taking turns (the alternating types, odd positions running Color 1 ->
+// Color 3, even ones S -> F, both over the whole text). A Run(from, to, first, stride, W) gives the
+// colours of steps first, first + stride, ... of a run over W steps.
 namespace {
 
 template<typename Run> struct TStreamRuns {
@@ -519,4 +452,35 @@ std::size_t TColorStream::Next(TColor *out, std::size_t n)
         },
         FState->Runs);
     return given;
+}
+
+namespace {
+
+// The entries at positions 1, 2, ... in order, with the colours the stream gives them: a stretch
+// of one colour at a time rather than each step worked out on its own.
+std::vector<TCharColor> SequenceOf(TColorStream &stream)
+{
+    std::vector<TCharColor> sequence(static_cast<std::size_t>(stream.Count()));
+    TColor piece[4096];
+    std::size_t at = 0;
+    while (const std::size_t n = stream.Next(piece, std::size(piece)))
+        for (std::size_t k = 0; k < n; ++k, ++at)
+            sequence[at] = { static_cast<std::int32_t>(at + 1), piece[k] };
+    return sequence;
+}
+
+} // namespace
+
+std::vector<TCharColor> BuildColorSequence(
+    std::int32_t textLength, TColor color1, TColor color2, TColor color3, TColor color4, TBlendType blendType)
+{
+    TColorStream stream(textLength, color1, color2, color3, color4, blendType, TBlendSpace::Srgb);
+    return SequenceOf(stream);
+}
+
+std::vector<TCharColor> BuildColorSequence(std::int32_t textLength, TColor color1, TColor color2,
+    TColor color3, TColor color4, TBlendType blendType, TBlendSpace space)
+{
+    TColorStream stream(textLength, color1, color2, color3, color4, blendType, space);
+    return SequenceOf(stream);
 }

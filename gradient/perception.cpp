@@ -157,11 +157,26 @@ TContrastReport CheckContrast(
     double seenRatio[2] = { 0, 0 };
     bool known[2] = { false, false };
     int older = 0;
-    for (const TCharColor &entry : sequence) {
-        if (entry.Position < 1 || entry.Position > textLength)
+    const std::size_t size = sequence.size();
+    for (std::size_t k = 0; k < size;) {
+        const TCharColor &entry = sequence[k];
+        if (entry.Position < 1 || entry.Position > textLength) {
+            ++k;
             continue;
-        double ratio;
+        }
         const TColor color = entry.Color & 0xFFFFFFu;
+        // The stretch of entries after it that colour the next characters the same: one look at
+        // the colour for all of them (a gradient over a long text keeps a colour for thousands).
+        std::size_t end = k + 1;
+        std::int32_t last = entry.Position;
+        while (end < size && last < textLength && sequence[end].Position == last + 1
+            && (sequence[end].Color & 0xFFFFFFu) == color) {
+            ++last;
+            ++end;
+        }
+        const auto count = static_cast<std::int32_t>(end - k);
+        k = end;
+        double ratio;
         if (known[0] && seen[0] == color) {
             ratio = seenRatio[0];
         } else if (known[1] && seen[1] == color) {
@@ -174,16 +189,16 @@ TContrastReport CheckContrast(
             known[older] = true;
             older = 1 - older;
         }
-        ++report.Characters;
+        report.Characters += count;
         report.Lowest = std::min(report.Lowest, ratio);
         if (!(ratio < threshold))
             continue;
-        ++report.Below;
-        if (!report.Runs.empty() && report.Runs.back().Last + 1 == entry.Position) {
-            report.Runs.back().Last = entry.Position;
+        report.Below += count;
+        if (!report.Runs.empty() && std::int64_t { report.Runs.back().Last } + 1 == entry.Position) {
+            report.Runs.back().Last = last;
             report.Runs.back().Worst = std::min(report.Runs.back().Worst, ratio);
         } else {
-            report.Runs.push_back({ entry.Position, entry.Position, ratio });
+            report.Runs.push_back({ entry.Position, last, ratio });
         }
     }
     return report;

@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Quillmere
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
-// The colour stream hands out exactly the colours of the colour sequence, in any block size.
+// The colour stream hands out exactly the colours of the colour sequence, in any block size, and
+// over long texts exactly the colour of each step worked out on its own (the sequence is built
+// from the stream's stretches).
 #include "gradient/perception.h"
 
 #include <QTest>
+
+#include <array>
 
 namespace {
 
@@ -12,6 +16,29 @@ constexpr TColor C1 = MakeColor(10, 200, 30);
 constexpr TColor C2 = MakeColor(250, 5, 120);
 constexpr TColor C3 = MakeColor(60, 90, 255);
 constexpr TColor C4 = MakeColor(0, 170, 77);
+
+using TPalette = std::array<TColor, 4>;
+
+TColor StepOf(TColor from, TColor to, std::int32_t i, std::int32_t W)
+{
+    return MakeColor(BlendChannel(RedOf(from), RedOf(to), i, W),
+        BlendChannel(GreenOf(from), GreenOf(to), i, W), BlendChannel(BlueOf(from), BlueOf(to), i, W));
+}
+
+// The colour of entry i (from 0) of a text of length characters, each step divided out alone.
+TColor EntryOf(std::int32_t length, const TPalette &c, TBlendType type, std::int32_t i)
+{
+    const std::int32_t steps = std::max(length - 1, 1);
+    if (type == btThreeColor) {
+        const bool even = steps % 2 == 0;
+        const std::int32_t half = even ? steps / 2 : std::max<std::int32_t>((steps - 1) / 2, 1);
+        return i <= half ? StepOf(c[0], c[1], i, half)
+                         : StepOf(c[1], c[2], i - (even ? half : half + 1), half);
+    }
+    if (type == btTwoColor || i % 2 == 0)
+        return StepOf(c[0], c[2], i, steps);
+    return StepOf(type == btFanOut ? c[0] : c[1], type == btFanIn ? c[2] : c[3], i, steps);
+}
 
 } // namespace
 
@@ -60,21 +87,21 @@ private slots:
     // differences make many), in rising and falling channels, alone and in turns.
     void longRuns()
     {
-        const TColor steep[4] = { MakeColor(0, 255, 3), MakeColor(255, 0, 254), MakeColor(1, 128, 255),
+        const TPalette steep = { MakeColor(0, 255, 3), MakeColor(255, 0, 254), MakeColor(1, 128, 255),
             MakeColor(254, 127, 0) };
+        const TPalette plain = { C1, C2, C3, C4 };
         for (const std::int32_t length : { 1'000'003, (1 << 20) + 1, 65'537 })
             for (const TBlendType type : { btTwoColor, btInterleaved, btFanIn, btThreeColor })
-                for (const TColor *c : { steep, static_cast<const TColor *>(nullptr) }) {
-                    const TColor c1 = c ? c[0] : C1, c2 = c ? c[1] : C2, c3 = c ? c[2] : C3,
-                                 c4 = c ? c[3] : C4;
+                for (const TPalette &c : { steep, plain }) {
                     const std::vector<TCharColor> sequence
-                        = BuildColorSequence(length, c1, c2, c3, c4, type, TBlendSpace::Srgb);
-                    TColorStream stream(length, c1, c2, c3, c4, type, TBlendSpace::Srgb);
+                        = BuildColorSequence(length, c[0], c[1], c[2], c[3], type, TBlendSpace::Srgb);
+                    TColorStream stream(length, c[0], c[1], c[2], c[3], type, TBlendSpace::Srgb);
                     std::vector<TColor> piece(1021);
                     std::size_t at = 0;
                     while (const std::size_t n = stream.Next(piece.data(), piece.size()))
                         for (std::size_t k = 0; k < n; ++k, ++at)
-                            if (at >= sequence.size() || piece[k] != sequence[at].Color)
+                            if (at >= sequence.size() || piece[k] != sequence[at].Color
+                                || piece[k] != EntryOf(length, c, type, static_cast<std::int32_t>(at)))
                                 QFAIL(qPrintable(QStringLiteral("type %1, length %2: entry %3 differs")
                                                      .arg(type)
                                                      .arg(length)

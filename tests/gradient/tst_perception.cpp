@@ -50,6 +50,7 @@ private slots:
     void largeTextThreshold();
     void contrastRunsAndCounts();
     void contrastOfEveryEntryOnItsOwn();
+    void contrastWhereStretchesBreak();
     void colorVisionMatricesArePublishedValues();
     void colorVisionKeepsGreysAndMergesConfusedColours();
 };
@@ -257,6 +258,53 @@ void TestPerception::contrastOfEveryEntryOnItsOwn()
         QCOMPARE(report.Below, below);
         QCOMPARE(report.Lowest, lowest);
         QCOMPARE(static_cast<std::int32_t>(report.Runs.size()), runs);
+    }
+}
+
+// Entries that colour the next characters alike are taken as one stretch; the report must still
+// be that of the entries one by one where a stretch breaks or ends: a gap in the positions, a
+// position again or going back, entries before the text or past its end, the text's end inside a
+// stretch, and a colour that differs only in its ignored top byte (the same colour).
+void TestPerception::contrastWhereStretchesBreak()
+{
+    const TColor grey = MakeColor(90, 90, 90);
+    const TColor navy = MakeColor(0, 0, 128);
+    const TColor white = 0xFFFFFF;
+    struct TCase {
+        std::vector<TCharColor> Sequence;
+        std::int32_t Length;
+    };
+    std::vector<TCase> cases = {
+        { { { 1, navy }, { 2, navy }, { 3, navy | 0xFF000000u }, { 4, white }, { 5, white }, { 7, navy },
+              { 8, navy }, { 8, navy }, { 9, navy }, { 0, navy }, { 10, navy }, { 11, navy }, { 3, navy },
+              { 4, navy }, { -2, white }, { 12, white } },
+            10 },
+        { BuildColorSequence(5000, navy, grey, white, 0, btTwoColor), 3500 },
+        { BuildColorSequence(4001, white, grey, navy, 0, btThreeColor), 4001 },
+    };
+    for (const TCase &c : cases) {
+        TContrastReport expected;
+        for (const TCharColor &entry : c.Sequence) {
+            if (entry.Position < 1 || entry.Position > c.Length)
+                continue;
+            const double ratio = ContrastRatio(entry.Color, grey);
+            ++expected.Characters;
+            expected.Lowest = std::min(expected.Lowest, ratio);
+            if (!(ratio < 4.5))
+                continue;
+            ++expected.Below;
+            if (!expected.Runs.empty() && expected.Runs.back().Last + 1 == entry.Position) {
+                expected.Runs.back().Last = entry.Position;
+                expected.Runs.back().Worst = std::min(expected.Runs.back().Worst, ratio);
+            } else {
+                expected.Runs.push_back({ entry.Position, entry.Position, ratio });
+            }
+        }
+        const TContrastReport report = CheckContrast(c.Sequence, c.Length, grey, 4.5);
+        QCOMPARE(report.Characters, expected.Characters);
+        QCOMPARE(report.Below, expected.Below);
+        QCOMPARE(report.Lowest, expected.Lowest);
+        QCOMPARE(report.Runs, expected.Runs);
     }
 }
 
