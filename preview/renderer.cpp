@@ -40,17 +40,22 @@ public:
 
     int Width(QStringView character)
     {
-        if (character.size() == 1 && character.front().unicode() < FAscii.size()) {
-            int &width = FAscii[character.front().unicode()];
-            if (width == kUnknown)
-                width = Measure(character);
-            return width;
-        }
+        if (character.size() == 1 && character.front().unicode() < FAscii.size())
+            return Ascii(character.front().unicode());
         const auto found = FOther.constFind(character);
         if (found != FOther.cend())
             return *found;
         const int width = Measure(character);
         FOther.insert(character, width);
+        return width;
+    }
+
+    // The width of an ASCII character, by its code (below 128).
+    int Ascii(char16_t unit)
+    {
+        int &width = FAscii[unit];
+        if (width == kUnknown)
+            width = Measure(QStringView(&unit, 1));
         return width;
     }
 
@@ -267,6 +272,17 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
     std::int64_t textWidth = 0;
     if (shaped) {
         textWidth = qRound64(shaped->Width);
+    } else if (count == text.size()) {
+        // Every code unit is a character of its own (as in most texts): looked up by the unit.
+        widths.resize(static_cast<std::size_t>(count));
+        const char16_t *units = text.utf16();
+        int *out = widths.data();
+        for (qsizetype k = 0; k < count; ++k) {
+            const char16_t unit = units[k];
+            const int width = unit < 128 ? table.Ascii(unit) : table.Width(text.sliced(k, 1));
+            out[k] = width;
+            textWidth += width;
+        }
     } else {
         widths.resize(static_cast<std::size_t>(count));
         for (qsizetype k = 0; k < count; ++k) {

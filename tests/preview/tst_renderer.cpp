@@ -499,19 +499,24 @@ private slots:
 
     // A line far wider than the frame: what shows is exactly every character drawn on its own in
     // its cell and colour, however many lie off the frame to the left (those are passed over).
+    // ASCII, and characters of one code unit measured apart from ASCII's table.
     void longLineAsEveryCharacterOnItsOwn_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("length");
-        QTest::newRow("two colour, 3,001") << int(btTwoColor) << 3001;
-        QTest::newRow("interleaved, 3,000") << int(btInterleaved) << 3000;
-        QTest::newRow("three colour, 20,001") << int(btThreeColor) << 20001;
+        QTest::addColumn<QString>("piece");
+        const QString ascii = u"Wil lim MMW, i.j "_s;
+        QTest::newRow("two colour, 3,001") << int(btTwoColor) << 3001 << ascii;
+        QTest::newRow("interleaved, 3,000") << int(btInterleaved) << 3000 << ascii;
+        QTest::newRow("three colour, 20,001") << int(btThreeColor) << 20001 << ascii;
+        QTest::newRow("accents and dashes, 3,001") << int(btTwoColor) << 3001 << u"Wél ñim — MMW, i.j "_s;
     }
     void longLineAsEveryCharacterOnItsOwn()
     {
         QFETCH(int, type);
         QFETCH(int, length);
-        const QString text = u"Wil lim MMW, i.j "_s.repeated(length / 17 + 1).left(length);
+        QFETCH(QString, piece);
+        const QString text = piece.repeated(length / piece.size() + 1).left(length);
         TPreviewInputs in = DesignInputs(text, Font(14, false, true));
         in.BlendType = type;
         const QImage frame = ComposePreviewFrame(in);
