@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/decode.h"
 
+#include "gradient/color_hex.h"
 #include "text/characters.h"
 
 #include <QJsonArray>
@@ -51,17 +52,6 @@ bool EatBack(std::string_view &s, std::string_view suffix)
         return false;
     s.remove_suffix(suffix.size());
     return true;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 // Six hex digits RRGGBB at the start of s, taken off it.
@@ -589,19 +579,4 @@ TDecodedOutput DecodeOutput(QByteArrayView utf8)
                 decoded.Record->Blend = *blend;
     }
     return decoded;
-}
-
-std::optional<TColor> ParseHexColor(std::string_view rrggbb)
-{
-    if (rrggbb.size() != 6)
-        return std::nullopt;
-    int channel[3];
-    for (int k = 0; k < 3; ++k) {
-        const int hi = HexValue(rrggbb[static_cast<std::size_t>(2 * k)]);
-        const int lo = HexValue(rrggbb[static_cast<std::size_t>(2 * k + 1)]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        channel[k] = hi * 16 + lo;
-    }
-    return MakeColor(channel[0], channel[1], channel[2]);
 }

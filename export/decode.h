@@ -46,6 +46,3 @@ struct TDecodedOutput {
 // one whose colour sequence (for the record's colours, in either blend space) gives the colours of
 // the elements, TYPE when none does.
 TDecodedOutput DecodeOutput(QByteArrayView utf8);
-
-// Exactly six hex digits RRGGBB (red first, either case) as a colour; nothing for anything else.
-std::optional<TColor> ParseHexColor(std::string_view rrggbb);

@@ -4,6 +4,8 @@
 // The HTML formats: font (the FONT elements of old, byte for byte), span, accessible and css.
 #include "export/encoders.h"
 
+#include "export/css/css_gradient.h"
+
 namespace OutputWriting {
 
 namespace {
@@ -151,20 +153,9 @@ char *EncodeCss(const TOutputDescription &d, TWriter &w, char *out)
     const TOutputOptions &o = d.Options;
     out = w.Room(out, WrapperBound(d));
     out = OpenHtmlWrappers(d, w, out);
-    out = Put(out, R"(<span style="color:#)"sv);
-    out = PutHex(out, o.Colors[0]);
-    out = Put(out, ";background:linear-gradient(90deg,#"sv);
-    out = PutHex(out, o.Colors[0]);
-    if (o.Blend == btThreeColor) {
-        out = Put(out, ",#"sv);
-        out = PutHex(out, o.Colors[1]);
-    }
-    out = Put(out, ",#"sv);
-    out = PutHex(out, o.Colors[2]);
-    out = Put(out,
-        R"();-webkit-background-clip:text;background-clip:text;-webkit-text-fill-color:transparent">)"sv);
+    out = Put(out, CssGradientOpening(o.Colors, o.Blend));
     out = PutWholeText(d, w, out, HtmlEscapes());
-    out = Put(out, "</span>"sv);
+    out = Put(out, kCssGradientClosing);
     return CloseHtmlWrappers(d, out);
 }
 

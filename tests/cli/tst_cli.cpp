@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdint>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,6 +45,12 @@ Run Execute(
     run.Out = process.readAllStandardOutput();
     run.Err = process.readAllStandardError();
     return run;
+}
+
+// The tool proper alone, without the start that writes the css format itself.
+QString WholeTool()
+{
+    return qEnvironmentVariable("LUMIWEFT_BUILD_DIR") + u"/tests/cli/lumiweft-export-whole"_s;
 }
 
 Run Export(const QStringList &arguments, const QByteArray &input = {})
@@ -219,6 +227,115 @@ private slots:
         }
     }
 
+    // The start writes the css format itself and hands everything else, and everything it cannot
+    // vouch for, to the tool proper: what comes out is the tool proper's, byte for byte, message
+    // for message.
+    void startMatchesTheWholeTool_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        const QStringList css { u"--format"_s, u"css"_s };
+        const auto row = [](const char *name, const QStringList &arguments, const QByteArray &input = {}) {
+            QTest::newRow(name) << arguments << input;
+        };
+        // Written by the start.
+        row("escapes", css + QStringList { u"--text"_s, u"<b>Tom & \"Jerry\"</b> 'x'"_s });
+        row("stdin, CR LF dropped", css, "caf\xC3\xA9 & \xF0\x9F\x91\x8D\r\n");
+        row("stdin, one LF only", css, "a\n\n");
+        row("stdin empty", css);
+        row("text empty", css + QStringList { u"--text="_s });
+        row("BOM, NUL, noncharacters, last code point", css,
+            QByteArray("\xEF\xBB\xBF"
+                       "a\0b\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xB7\x90\xF4\x8F\xBF\xBF",
+                19));
+        row("three-color by number, colours",
+            { u"--format=css"_s, u"--blend=4"_s, u"--color1"_s, u"#a0b0c0"_s, u"--color2=255"_s,
+                u"--color3"_s, u"-1"_s, u"--text"_s, u"x"_s });
+        row("options without effect",
+            css
+                + QStringList { u"--space"_s, u"oklab"_s, u"--merge"_s, u"--bold"_s, u"--italic"_s,
+                    u"--font-name"_s, u"Noto Sans"_s, u"--font-size=12"_s, u"--background"_s, u"#FFFFFF"_s,
+                    u"--blend"_s, u"fan-in"_s, u"--text"_s, u"ab"_s });
+        row("a later --format wins",
+            { u"--format"_s, u"font"_s, u"--format"_s, u"css"_s, u"--text"_s, u"ab"_s });
+        // Handed to the tool proper.
+        row("not UTF-8 on stdin", css, "ab\xFF");
+        row("a surrogate in UTF-8", css, "a\xED\xA0\x80");
+        row("an overlong form", css, "\xC0\xAF");
+        row("bad colour", css + QStringList { u"--color1"_s, u"#12345"_s, u"--text"_s, u"a"_s });
+        row("bad blend", css + QStringList { u"--blend"_s, u"2147483648"_s });
+        row("value missing", css + QStringList { u"--text"_s });
+        row("flag with a value", css + QStringList { u"--merge=1"_s, u"--text"_s, u"a"_s });
+        row("unknown format", { u"--format"_s, u"CSS"_s, u"--text"_s, u"a"_s });
+        row("other format", { u"--format"_s, u"span"_s, u"--text"_s, u"<a>"_s });
+        row("font wrapper",
+            css + QStringList { u"--include-font"_s, u"--font-name"_s, u"Ti'm\\s"_s, u"--text"_s, u"a"_s });
+        row("record", css + QStringList { u"--use-tag"_s, u"--text"_s, u"a\"b"_s });
+        row("document", css + QStringList { u"--document"_s, u"--text"_s, u"ab"_s });
+        row("budget", css + QStringList { u"--budget"_s, u"10"_s, u"--text"_s, u"ab"_s });
+        row("contrast", css + QStringList { u"--min-contrast"_s, u"4.5"_s, u"--text"_s, u"ab"_s });
+        row("decode", { u"--decode"_s, u"--text"_s, u"<span>a</span>"_s });
+        row("help", css + QStringList { u"--help"_s });
+        row("positional", css + QStringList { u"text"_s });
+    }
+    void startMatchesTheWholeTool()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        const Run start = Export(arguments, input);
+        const Run whole = Execute(WholeTool(), arguments, input);
+        QCOMPARE(whole.ExitCode >= 0, true);
+        QCOMPARE(start.Err, whole.Err);
+        QCOMPARE(start.ExitCode, whole.ExitCode);
+        QVERIFY(start.Out == whole.Out);
+    }
+
+    // The same on random texts from pieces that matter: the escaped bytes, line breaks, multi-byte
+    // sequences whole and cut, bytes that are never UTF-8.
+    void startMatchesTheWholeToolOnRandomTexts()
+    {
+        const QByteArray pieces[] = { "a", "Z ", "&", "<", ">", "\"", "'", "\r", "\n", "\r\n", "\xC3\xA9",
+            "\xE6\xBC\xA2", "\xF0\x9F\x91\x8D", "\xE2\x80\xAE", "\xCC\x81", "\xE6\xBC", "\xFF",
+            "\xED\xBF\xBF", "\xF4\x90\x80\x80", QByteArray(1, '\0') };
+        std::uint32_t seed = 20261218;
+        const auto next = [&seed](std::uint32_t bound) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % bound;
+        };
+        const int texts = 60;
+        for (int t = 0; t < texts; ++t) {
+            QByteArray text;
+            const std::uint32_t length = next(40);
+            for (std::uint32_t k = 0; k < length; ++k) {
+                // Broken sequences rarely, so that most texts are written by the start.
+                const std::uint32_t pick = next(100) < 97 ? next(15) : 15 + next(5);
+                text += pieces[pick];
+            }
+            const QStringList arguments { u"--format"_s, u"css"_s, u"--blend"_s, QString::number(next(6)),
+                u"--color2"_s, QString::number(next(1u << 24)) };
+            const Run start = Export(arguments, text);
+            const Run whole = Execute(WholeTool(), arguments, text);
+            QVERIFY2(start.ExitCode == whole.ExitCode && start.Err == whole.Err && start.Out == whole.Out,
+                qPrintable(u"differs for the input "_s + QString::fromLatin1(text.toHex(' '))));
+        }
+    }
+
+    // Without its module the start says so and fails; the css format does not need it.
+    void moduleMissing()
+    {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(u"lumiweft-export"_s);
+        QVERIFY(QFile::copy(Tool(), copy));
+        const Run run = Execute(copy, { u"--text"_s, u"a"_s }, {});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Err.startsWith("lumiweft-export: cannot load " + dir.path().toUtf8() + '/'),
+            run.Err.constData());
+        QVERIFY(run.Out.isEmpty());
+        const Run css = Execute(copy, { u"--format"_s, u"css"_s, u"--text"_s, u"a"_s }, {});
+        QCOMPARE(css.ExitCode, 0);
+        QVERIFY(css.Out.endsWith(">a</span>"));
+    }
+
     void helpAndVersion()
     {
         const Run help = Export({ u"--help"_s });
@@ -296,6 +413,7 @@ private slots:
         QTest::newRow("document") << u"--text Hi --document"_s;
         QTest::newRow("help") << u"--help"_s;
         QTest::newRow("version") << u"--version"_s;
+        QTest::newRow("css, written by the start") << u"--format css --text Hi"_s;
     }
     void writeFailureIsReported()
     {
@@ -315,6 +433,7 @@ private slots:
         // Refused while reading: an endless input, and 300 MB under a limit of 1 GB (the streamed
         // formats need about three bytes a byte of text).
         QTest::newRow("endless input") << u"ulimit -v 1000000 && exec \"$0\" </dev/zero"_s;
+        QTest::newRow("endless input, css") << u"ulimit -v 1000000 && exec \"$0\" --format css </dev/zero"_s;
         QTest::newRow("300 MB through a pipe")
             << u"head -c 300000000 /dev/zero | (ulimit -v 1000000 && exec \"$0\")"_s;
         QTest::newRow("300 MB in a file")
