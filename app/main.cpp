@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/application.h"
+#include "app/font_config_load.h"
 #include "app/main_form.h"
+#include "preview/renderer.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 // While the application object starts, the platform plugin's messages are held back. When the
@@ -46,6 +49,11 @@ int main(int argc, char **argv)
 {
     // Past a file-size limit a write fails and says so, rather than killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // One heap for every thread: Qt's threads (the X event reader, the D-Bus connection, the
+    // painting pool) and the reader below allocate little, and a heap of their own each would
+    // keep pages resident for it.
+    mallopt(M_ARENA_MAX, 1);
+    TFontConfigLoad fontConfig; // read while the application object connects to the display
     const QtMessageHandler usual = qInstallMessageHandler(StartMessage);
     TApplication application(argc, argv);
     qInstallMessageHandler(usual);
@@ -55,8 +63,13 @@ int main(int argc, char **argv)
     CloseOnTerminationSignals();
     InstallTranslations();
 
+    fontConfig.Wait();
     CreateForms();
     fmMain->show();
+    // While the window manager frames and maps the window, the preview's font is resolved, so
+    // that the first frame finds it ready rather than waiting for it.
+    QMetaObject::invokeMethod(
+        fmMain, [] { RunHandler([] { PrepareFrameFont(fmMain->Font()); }); }, Qt::QueuedConnection);
     const int result = application.exec();
     DestroyForms();
     return result;

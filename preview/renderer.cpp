@@ -393,6 +393,14 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
 
 } // namespace
 
+void PrepareFrameFont(const QFont &font)
+{
+    // The frame's resolution is that of any RGB32 image, whatever its size and ratio.
+    const QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(font, &device);
+    static_cast<void>(metrics.height());
+}
+
 QImage ComposePreviewFrame(const TPreviewInputs &inputs)
 {
     QImage frame = ComposeColouredFrame(inputs);

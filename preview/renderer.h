@@ -78,5 +78,10 @@ QPoint PreviewStartPoint(int clientWidth, int clientHeight, int textWidth, int t
 // their place in the line. Texts of any length are accepted; widths add up in 64 bits.
 QImage ComposePreviewFrame(const TPreviewInputs &inputs);
 
+// Resolves the font as ComposePreviewFrame resolves it for a frame (its face, its size, its
+// fallbacks), so that a later frame of the same thread finds it resolved. Changes nothing that a
+// frame shows; for a caller that has a moment to spare before its first frame.
+void PrepareFrameFont(const QFont &font);
+
 // Every pixel of image (RGB32) as seen with the colour-vision deficiency; Normal leaves it alone.
 void SimulateColorVision(QImage &image, TColorVision vision);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -413,6 +414,38 @@ private slots:
             QVERIFY2(
                 broken > 50, qPrintable(u"%1 of %2 edge blocks are not whole"_s.arg(broken).arg(blocks)));
         }
+    }
+
+    // Resolving the font ahead, as the window does while it is being mapped, leaves the frame
+    // exactly as it is. Each frame is composed on a thread of its own, whose fonts start unresolved.
+    void preparedFontComposesTheSameFrame_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<qreal>("ratio");
+        QFont decorated = Font(14, true, true);
+        decorated.setUnderline(true);
+        QTest::newRow("design name that falls back") << QFont(u"Arial"_s, 10) << qreal(1);
+        QTest::newRow("decorated, scaled screen") << decorated << qreal(2);
+    }
+    void preparedFontComposesTheSameFrame()
+    {
+        QFETCH(QFont, font);
+        QFETCH(qreal, ratio);
+        TPreviewInputs in = DesignInputs(u"Welcome to the Lumiweft. \u00C9t\u00E9"_s, font);
+        in.DevicePixelRatio = ratio;
+        const auto composeOnItsOwnThread = [&in, &font](bool prepare) {
+            QImage frame;
+            std::thread([&] {
+                if (prepare)
+                    PrepareFrameFont(font);
+                frame = ComposePreviewFrame(in);
+            }).join();
+            return frame;
+        };
+        const QImage unprepared = composeOnItsOwnThread(false);
+        const QImage prepared = composeOnItsOwnThread(true);
+        QVERIFY(InkBox(unprepared, ToRgb(in.Background), unprepared.rect()).isValid());
+        QCOMPARE(prepared, unprepared);
     }
 
     void decorationsShow_data()

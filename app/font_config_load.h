@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 Quillmere
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Fontconfig's configuration, read beside the start of the application object.
+//
+// The first text the window measures waits for fontconfig's configuration: the desktop's font
+// rules (dozens of XML files) and the lists of the installed fonts. Reading it takes about as
+// long as the application object takes to connect to the window system, and neither needs the
+// other, so TFontConfigLoad reads it on a thread of its own meanwhile; Qt's font database then
+// finds it read. It is the configuration Qt would read itself, from the same environment, and
+// where no thread can be started Qt reads it when first needed, as it always has.
+#pragma once
+
+#include <thread>
+
+class TFontConfigLoad {
+public:
+    // Starts the read. Call it at the start of main, before the application object.
+    TFontConfigLoad();
+    // Waits for the read to end.
+    ~TFontConfigLoad();
+    TFontConfigLoad(const TFontConfigLoad &) = delete;
+    TFontConfigLoad &operator=(const TFontConfigLoad &) = delete;
+
+    // Returns once the configuration is read. Call it before anything measures or draws text,
+    // so that Qt does not start a second read of its own beside this one.
+    void Wait();
+
+private:
+    std::thread FReader;
+};
