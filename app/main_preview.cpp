@@ -61,8 +61,8 @@ const TfmMain::TCharacterColours &TfmMain::CurrentCharacters()
     const TCharacterColours::TColouring colouring { { FColor1, FColor2, FColor3, FColor4 }, FBlendType,
         FBlendSpace };
     if (current.ColouredFor != colouring) {
-        current.Sequence
-            = BuildColorSequence(current.Length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
+        RebuildColorSequence(
+            current.Sequence, current.Length, FColor1, FColor2, FColor3, FColor4, FBlendType, FBlendSpace);
         current.ColouredFor = colouring;
     }
     return current;

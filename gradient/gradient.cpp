@@ -456,16 +456,21 @@ std::size_t TColorStream::Next(TColor *out, std::size_t n)
 
 namespace {
 
-// The entries at positions 1, 2, ... in order, with the colours the stream gives them: a stretch
-// of one colour at a time rather than each step worked out on its own.
-std::vector<TCharColor> SequenceOf(TColorStream &stream)
+// Writes the entries at positions 1, 2, ... in order to out, with the colours the stream gives
+// them: a stretch of one colour at a time rather than each step worked out on its own.
+void WriteEntries(TColorStream &stream, TCharColor *out)
 {
-    std::vector<TCharColor> sequence(static_cast<std::size_t>(stream.Count()));
     TColor piece[4096];
     std::size_t at = 0;
     while (const std::size_t n = stream.Next(piece, std::size(piece)))
         for (std::size_t k = 0; k < n; ++k, ++at)
-            sequence[at] = { static_cast<std::int32_t>(at + 1), piece[k] };
+            out[at] = { static_cast<std::int32_t>(at + 1), piece[k] };
+}
+
+std::vector<TCharColor> SequenceOf(TColorStream &stream)
+{
+    std::vector<TCharColor> sequence(static_cast<std::size_t>(stream.Count()));
+    WriteEntries(stream, sequence.data());
     return sequence;
 }
 
@@ -483,4 +488,20 @@ std::vector<TCharColor> BuildColorSequence(std::int32_t textLength, TColor color
 {
     TColorStream stream(textLength, color1, color2, color3, color4, blendType, space);
     return SequenceOf(stream);
+}
+
+void RebuildColorSequence(std::vector<TCharColor> &sequence, std::int32_t textLength, TColor color1,
+    TColor color2, TColor color3, TColor color4, TBlendType blendType, TBlendSpace space)
+{
+    TColorStream stream(textLength, color1, color2, color3, color4, blendType, space);
+    const auto count = static_cast<std::size_t>(stream.Count());
+    const std::size_t room = count + count / 4 + 256;
+    if (sequence.capacity() < count || sequence.capacity() / 4 > room) {
+        // Too small, or far too large for a text that has shrunk: new memory (the entries are all
+        // written again, nothing is kept).
+        std::vector<TCharColor>().swap(sequence);
+        sequence.reserve(room);
+    }
+    sequence.resize(count);
+    WriteEntries(stream, sequence.data());
 }

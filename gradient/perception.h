@@ -33,6 +33,13 @@ TColor OkLabStep(TColor from, TColor to, std::int32_t i, std::int32_t W);
 std::vector<TCharColor> BuildColorSequence(std::int32_t textLength, TColor color1, TColor color2,
     TColor color3, TColor color4, TBlendType blendType, TBlendSpace space);
 
+// The same sequence made again in `sequence`, in the memory it holds where that is enough (and
+// not over four times too much), else in new memory with room for a quarter as many entries
+// again: a sequence made anew at every keystroke in a long text then needs neither fresh memory
+// nor a move of the whole.
+void RebuildColorSequence(std::vector<TCharColor> &sequence, std::int32_t textLength, TColor color1,
+    TColor color2, TColor color3, TColor color4, TBlendType blendType, TBlendSpace space);
+
 // The colours of BuildColorSequence(textLength, ..., blendType, space), position by position,
 // without holding them: Count() entries, handed out in order in blocks of the caller's size.
 class TColorStream {

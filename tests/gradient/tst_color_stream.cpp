@@ -3,7 +3,7 @@
 //
 // The colour stream hands out exactly the colours of the colour sequence, in any block size, and
 // over long texts exactly the colour of each step worked out on its own (the sequence is built
-// from the stream's stretches).
+// from the stream's stretches); a sequence made again in the memory of the one before is the same.
 #include "gradient/perception.h"
 
 #include <QTest>
@@ -80,6 +80,31 @@ private slots:
                         }
                         QCOMPARE(stream.Next(piece.data(), block), std::size_t { 0 });
                     }
+    }
+
+    // A sequence made again in the memory of the one before is the sequence of its own length,
+    // growing and shrinking as typing makes it, in every type and both spaces; it keeps its memory
+    // while the text grows by a little, and lets most of it go once the text is far shorter.
+    void rebuiltInItsOwnMemory()
+    {
+        const std::int32_t lengths[] = { 0, 1, 5, 4097, 4098, 4097, 4099, 3, 4097 };
+        for (const TBlendSpace space : { TBlendSpace::Srgb, TBlendSpace::OkLab })
+            for (const TBlendType type : { btTwoColor, btFanOut, btInterleaved, btFanIn, btThreeColor, 7 }) {
+                std::vector<TCharColor> sequence;
+                for (const std::int32_t length : lengths) {
+                    RebuildColorSequence(sequence, length, C1, C2, C3, C4, type, space);
+                    QCOMPARE(sequence, BuildColorSequence(length, C1, C2, C3, C4, type, space));
+                }
+            }
+        std::vector<TCharColor> sequence;
+        RebuildColorSequence(sequence, 100000, C1, C2, C3, C4, btTwoColor, TBlendSpace::Srgb);
+        const TCharColor *memory = sequence.data();
+        for (std::int32_t length = 100001; length < 100100; ++length)
+            RebuildColorSequence(sequence, length, C1, C2, C3, C4, btTwoColor, TBlendSpace::Srgb);
+        QCOMPARE(sequence.data(), memory);
+        RebuildColorSequence(sequence, 10, C1, C2, C3, C4, btTwoColor, TBlendSpace::Srgb);
+        QCOMPARE(sequence, BuildColorSequence(10, C1, C2, C3, C4, btTwoColor));
+        QVERIFY(sequence.capacity() < 1000);
     }
 
     // Long texts, where the stream hands out stretches of one colour: every stretch must end
