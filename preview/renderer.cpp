@@ -53,16 +53,18 @@ public:
     // The width of an ASCII character, by its code (below 128).
     int Ascii(char16_t unit)
     {
-        int &width = FAscii[unit];
-        if (width == kUnknown)
-            width = Measure(QStringView(&unit, 1));
-        return width;
+        const int width = FAscii[unit];
+        return width != kUnknown ? width : MeasureAscii(unit);
     }
 
 private:
     static constexpr int kUnknown = std::numeric_limits<int>::min();
 
     int Measure(QStringView character) const { return FMetrics.horizontalAdvance(character.toString()); }
+    Q_DECL_COLD_FUNCTION int MeasureAscii(char16_t unit)
+    {
+        return FAscii[unit] = FMetrics.horizontalAdvance(QString(QChar(unit)));
+    }
 
     const QFontMetrics &FMetrics;
     std::array<int, 128> FAscii;
@@ -204,6 +206,22 @@ TShapedLine ShapeLine(QStringView text, const std::vector<qsizetype> &bounds, st
     return line;
 }
 
+// The widths of a text whose every code unit is a character of its own (as in most texts), looked
+// up by the unit, into out; returns their sum.
+std::int64_t UnitWidths(QStringView text, TWidthTable &table, int *out)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype count = text.size();
+    std::int64_t sum = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        const char16_t unit = units[k];
+        const int width = unit < 128 ? table.Ascii(unit) : table.Width(text.sliced(k, 1));
+        out[k] = width;
+        sum += width;
+    }
+    return sum;
+}
+
 } // namespace
 
 QPoint PreviewStartPoint(
@@ -273,16 +291,8 @@ QImage ComposeColouredFrame(const TPreviewInputs &inputs)
     if (shaped) {
         textWidth = qRound64(shaped->Width);
     } else if (count == text.size()) {
-        // Every code unit is a character of its own (as in most texts): looked up by the unit.
         widths.resize(static_cast<std::size_t>(count));
-        const char16_t *units = text.utf16();
-        int *out = widths.data();
-        for (qsizetype k = 0; k < count; ++k) {
-            const char16_t unit = units[k];
-            const int width = unit < 128 ? table.Ascii(unit) : table.Width(text.sliced(k, 1));
-            out[k] = width;
-            textWidth += width;
-        }
+        textWidth = UnitWidths(text, table, widths.data());
     } else {
         widths.resize(static_cast<std::size_t>(count));
         for (qsizetype k = 0; k < count; ++k) {
