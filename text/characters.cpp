@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -162,6 +163,33 @@ std::vector<qsizetype> IcuBounds(QStringView text, qsizetype window)
     return bounds;
 }
 
+// How many units a and b have in common from their starts, at most n: 64 units at a time
+// (memcmp), then one by one in the last such block.
+constexpr qsizetype kCompareBlock = 64;
+
+qsizetype CommonStart(const char16_t *a, const char16_t *b, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i + kCompareBlock <= n && std::memcmp(a + i, b + i, kCompareBlock * sizeof(char16_t)) == 0)
+        i += kCompareBlock;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// The same from the ends aEnd and bEnd (each one past the last unit), backwards.
+qsizetype CommonEnd(const char16_t *aEnd, const char16_t *bEnd, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i + kCompareBlock <= n
+        && std::memcmp(aEnd - i - kCompareBlock, bEnd - i - kCompareBlock, kCompareBlock * sizeof(char16_t))
+            == 0)
+        i += kCompareBlock;
+    while (i < n && aEnd[-1 - i] == bEnd[-1 - i])
+        ++i;
+    return i;
+}
+
 // The capacity EditableCharacterBounds gives count offsets: room for a quarter as many again.
 std::size_t CapacityFor(std::size_t count)
 {
@@ -232,16 +260,12 @@ void UpdateCharacterBounds(std::vector<qsizetype> &bounds, QStringView before, Q
     }
     // The change: text[prefix, text.size() - suffix) replaced before[prefix, before.size() - suffix).
     const qsizetype shorter = std::min(before.size(), text.size());
-    qsizetype prefix = 0;
     const char16_t *a = before.utf16();
     const char16_t *b = text.utf16();
-    while (prefix < shorter && a[prefix] == b[prefix])
-        ++prefix;
+    const qsizetype prefix = CommonStart(a, b, shorter);
     if (prefix == before.size() && prefix == text.size())
         return;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && a[before.size() - 1 - suffix] == b[text.size() - 1 - suffix])
-        ++suffix;
+    const qsizetype suffix = CommonEnd(a + before.size(), b + text.size(), shorter - prefix);
     const qsizetype delta = text.size() - before.size();
     const qsizetype changeEnd = text.size() - suffix; // in text
 
