@@ -114,10 +114,18 @@ private slots:
     {
         const TPalette steep = { MakeColor(0, 255, 3), MakeColor(255, 0, 254), MakeColor(1, 128, 255),
             MakeColor(254, 127, 0) };
-        const TPalette plain = { C1, C2, C3, C4 };
-        for (const std::int32_t length : { 1'000'003, (1 << 20) + 1, 65'537 })
+#ifdef LUMIWEFT_SANITIZED
+        // Every entry divided out alone takes long there: the steep colours, which end the most
+        // stretches, and an odd and an even step count.
+        const std::initializer_list<std::int32_t> lengths = { 1'000'003, 65'537 };
+        const std::initializer_list<TPalette> palettes = { steep };
+#else
+        const std::initializer_list<std::int32_t> lengths = { 1'000'003, (1 << 20) + 1, 65'537 };
+        const std::initializer_list<TPalette> palettes = { steep, { C1, C2, C3, C4 } };
+#endif
+        for (const std::int32_t length : lengths)
             for (const TBlendType type : { btTwoColor, btInterleaved, btFanIn, btThreeColor })
-                for (const TPalette &c : { steep, plain }) {
+                for (const TPalette &c : palettes) {
                     const std::vector<TCharColor> sequence
                         = BuildColorSequence(length, c[0], c[1], c[2], c[3], type, TBlendSpace::Srgb);
                     TColorStream stream(length, c[0], c[1], c[2], c[3], type, TBlendSpace::Srgb);
