@@ -50,8 +50,8 @@ int main(int argc, char **argv)
     // Past a file-size limit a write fails and says so, rather than killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     // One heap for every thread: Qt's threads (the X event reader, the D-Bus connection, the
-    // painting pool) and the reader below allocate little, and a heap of their own each would
-    // keep pages resident for it.
+    // painting pool) allocate little, and what the reader below allocates is kept for the whole
+    // run; a heap of its own for each would keep pages resident beside the main one.
     mallopt(M_ARENA_MAX, 1);
     TFontConfigLoad fontConfig; // read while the application object connects to the display
     const QtMessageHandler usual = qInstallMessageHandler(StartMessage);
