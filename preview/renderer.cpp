@@ -42,11 +42,18 @@ public:
     {
         if (character.size() == 1 && character.front().unicode() < FAscii.size())
             return Ascii(character.front().unicode());
-        const auto found = FOther.constFind(character);
-        if (found != FOther.cend())
-            return *found;
-        const int width = Measure(character);
-        FOther.insert(character, width);
+        if (character.isEmpty())
+            return Other(character);
+        // A character met lately, in its place by its first and last units and its length: no
+        // hash of the whole and no look in the table (a long text repeats a few characters).
+        TRecent &recent = FRecent[(character.front().unicode() * 7u + character.back().unicode() * 13u
+                                      + static_cast<unsigned>(character.size()))
+            % FRecent.size()];
+        if (recent.Character.size() == character.size()
+            && std::equal(character.begin(), character.end(), recent.Character.begin()))
+            return recent.Width;
+        const int width = Other(character);
+        recent = { character, width };
         return width;
     }
 
@@ -60,6 +67,21 @@ public:
 private:
     static constexpr int kUnknown = std::numeric_limits<int>::min();
 
+    struct TRecent {
+        QStringView Character; // empty in a place not used yet
+        int Width = 0;
+    };
+
+    int Other(QStringView character)
+    {
+        const auto found = FOther.constFind(character);
+        if (found != FOther.cend())
+            return *found;
+        const int width = Measure(character);
+        FOther.insert(character, width);
+        return width;
+    }
+
     int Measure(QStringView character) const { return FMetrics.horizontalAdvance(character.toString()); }
     Q_DECL_COLD_FUNCTION int MeasureAscii(char16_t unit)
     {
@@ -69,6 +91,7 @@ private:
     const QFontMetrics &FMetrics;
     std::array<int, 128> FAscii;
     QHash<QStringView, int> FOther; // the views point into the text, which outlives the table
+    std::array<TRecent, 256> FRecent {};
 };
 
 // Right-to-left and joined text: the line shaped by Qt's text layout in one colour, a piece at

@@ -543,6 +543,9 @@ private slots:
         QTest::newRow("interleaved, 3,000") << int(btInterleaved) << 3000 << ascii;
         QTest::newRow("three colour, 20,001") << int(btThreeColor) << 20001 << ascii;
         QTest::newRow("accents and dashes, 3,001") << int(btTwoColor) << 3001 << u"Wél ñim — MMW, i.j "_s;
+        // Æ and Ć share a place among the characters met lately; each must keep its own width.
+        QTest::newRow("Æ and Ć in turn, 3,001")
+            << int(btTwoColor) << 3001 << u"\u00C6\u0106 i\u00C6\u0106\u0106W "_s;
     }
     void longLineAsEveryCharacterOnItsOwn()
     {
