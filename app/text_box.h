@@ -12,7 +12,8 @@
 //
 // How it keeps that cheap:
 //   - the characters (grapheme clusters, text/characters.h) of the text are kept and brought up
-//     to date after each edit, never split again from the start;
+//     to date after each edit, never split again from the start; their offsets and running widths
+//     keep room to grow, so that typing into a long text never moves them whole;
 //   - the width of every character is measured once per distinct character (a table for
 //     Latin-1, a hash for the others), and the running sum of the widths, in 1/64 pixel, places
 //     every character on the line;
