@@ -19,7 +19,10 @@ namespace ExportCommandLine {
 
 std::string Quoted(std::string_view value)
 {
-    return "'" + std::string(value) + "'";
+    std::string quoted(1, '\'');
+    quoted.append(value);
+    quoted += '\'';
+    return quoted;
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view s)

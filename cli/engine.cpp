@@ -451,7 +451,9 @@ QString FromUtf8(std::string_view bytes)
 std::string HexOf(TColor color)
 {
     const auto hex = HexDigits(color);
-    return "#" + std::string(hex.data(), hex.size());
+    std::string text(1, '#');
+    text.append(hex.data(), hex.size());
+    return text;
 }
 
 // A ratio to two decimals, cut rather than rounded: 4.4999 is never shown as 4.50.
