@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -248,6 +249,36 @@ inline char *PutText(char *out, const char16_t *p, const char16_t *end, const TE
     return PutText(out, p, end, escapes ? *escapes : kNoEscapes);
 }
 
+// How many of the units [p, end) from p on are ASCII that the escapes leave as it is: eight at a
+// time where the escapes allow it, as in PutText.
+inline std::size_t PlainAsciiPrefix(const char16_t *p, const char16_t *end, const TEscapes &escapes)
+{
+    const char16_t *at = p;
+#if defined(__SSE2__)
+    if (escapes.Blocks && end - at >= 8) {
+        const __m128i low = _mm_set1_epi16(static_cast<short>(escapes.PlainLow));
+        const __m128i width = _mm_set1_epi16(static_cast<short>(escapes.PlainHigh - escapes.PlainLow - 1));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i special[4];
+        for (int k = 0; k < 4; ++k)
+            special[k] = _mm_set1_epi16(static_cast<short>(escapes.Specials[static_cast<std::size_t>(k)]));
+        for (; end - at >= 8; at += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, low), width), zero);
+            bad = _mm_xor_si128(bad, _mm_cmpeq_epi16(zero, zero));
+            for (const __m128i &s : special)
+                bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, s));
+            if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bad)); mask != 0)
+                return static_cast<std::size_t>(at - p)
+                    + static_cast<std::size_t>(std::countr_zero(mask)) / 2;
+        }
+    }
+#endif
+    while (at != end && *at < 0x80 && escapes.Plain[*at])
+        ++at;
+    return static_cast<std::size_t>(at - p);
+}
+
 inline char *PutText(char *out, const QString &text, const TEscapes *escapes = nullptr)
 {
     const char16_t *units = QStringView(text).utf16();
@@ -292,6 +323,11 @@ struct TRunRules {
     char16_t EndsRun = 0;
 };
 
+// The character starts of a text whose every unit is a character of its own.
+struct TEveryUnitStarts {
+    qsizetype operator()(qsizetype k) const { return k; }
+};
+
 // Calls f(start), where start(k) is the UTF-16 unit at which character k (counted from 0) begins
 // and start(Length()) the text's end, in whichever form the description keeps its characters.
 template<typename F> void WithCharacterStarts(const TOutputDescription &d, F &&f)
@@ -301,7 +337,7 @@ template<typename F> void WithCharacterStarts(const TOutputDescription &d, F &&f
     else if (!d.Bounds.empty())
         f([starts = d.Bounds.data()](qsizetype k) -> qsizetype { return starts[k]; });
     else
-        f([](qsizetype k) { return k; });
+        f(TEveryUnitStarts {});
 }
 
 // Calls visit(hasCharacter, first, last, colour) for every entry of the colour sequence in order:
@@ -460,6 +496,24 @@ template<typename Block> void ForEachBlock(const TOutputDescription &d, Block &&
     WithCharacterStarts(d, walk);
 }
 
+// How many of the colours [p, end) from p on are `color`: four at a time where it can.
+inline std::size_t SameColors(const TColor *p, const TColor *end, TColor color)
+{
+    const TColor *at = p;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(color));
+    for (; end - at >= 4; at += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(four, wanted)));
+        if (same != 0xFFFF)
+            return static_cast<std::size_t>(at - p) + static_cast<std::size_t>(std::countr_one(same)) / 4;
+    }
+#endif
+    while (at != end && *at == color)
+        ++at;
+    return static_cast<std::size_t>(at - p);
+}
+
 // One block of WriteEntries: `characters` entries with a character, then up to `written` without.
 // What the loop reads is held in locals of its own, whose address no store through the cursor can
 // reach: otherwise every character would read the pieces, the colour and the table again.
@@ -477,17 +531,43 @@ char *PutBlock(char *at, const TColor *colors, std::size_t characters, std::size
         pieces = fresh;
         made = color;
     };
-    for (std::size_t k = 0; k < characters; ++k) {
-        if (colors[k] != made)
-            remake(colors[k]);
-        at = pieces.PutHead(at);
-        const char16_t *first = units + start(index + static_cast<qsizetype>(k));
-        const char16_t *last = units + start(index + static_cast<qsizetype>(k) + 1);
-        if (last - first == 1 && *first < 0x80 && plain[*first])
-            *at++ = static_cast<char>(*first);
-        else
-            at = PutText(at, first, last, escapes);
-        at = pieces.PutTail(at);
+    if constexpr (std::is_same_v<Start, TEveryUnitStarts>) {
+        // Every unit a character: a stretch of one colour at a time, and in it each run of plain
+        // ASCII found first, so that each of its characters is only the pieces and a byte.
+        const char16_t *u = units + index;
+        for (std::size_t k = 0; k < characters;) {
+            if (colors[k] != made)
+                remake(colors[k]);
+            const std::size_t stop = k + 1 + SameColors(colors + k + 1, colors + characters, made);
+            const TRunPieces<HeadRoom, TailRoom> stretch = pieces;
+            while (k < stop) {
+                const std::size_t plainEnd = k + PlainAsciiPrefix(u + k, u + stop, escapes);
+                for (; k < plainEnd; ++k) {
+                    at = stretch.PutHead(at);
+                    *at++ = static_cast<char>(u[k]);
+                    at = stretch.PutTail(at);
+                }
+                if (k < stop) {
+                    at = stretch.PutHead(at);
+                    at = PutText(at, u + k, u + k + 1, escapes);
+                    at = stretch.PutTail(at);
+                    ++k;
+                }
+            }
+        }
+    } else {
+        for (std::size_t k = 0; k < characters; ++k) {
+            if (colors[k] != made)
+                remake(colors[k]);
+            at = pieces.PutHead(at);
+            const char16_t *first = units + start(index + static_cast<qsizetype>(k));
+            const char16_t *last = units + start(index + static_cast<qsizetype>(k) + 1);
+            if (last - first == 1 && *first < 0x80 && plain[*first])
+                *at++ = static_cast<char>(*first);
+            else
+                at = PutText(at, first, last, escapes);
+            at = pieces.PutTail(at);
+        }
     }
     for (std::size_t k = characters; k < written; ++k) {
         if (colors[k] != made)
