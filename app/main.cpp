@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/font_config_load.h"
 #include "app/main_form.h"
+#include "app/text_box.h"
 #include "preview/renderer.h"
 
 #include <QByteArray>
@@ -66,11 +67,20 @@ int main(int argc, char **argv)
     fontConfig.Wait();
     CreateForms();
     fmMain->show();
-    // While the window manager frames and maps the window, the preview's font is resolved, so
-    // that the first frame finds it ready rather than waiting for it (about 5 ms sooner with
-    // openbox, where the preview's Arial falls back among 411 Noto faces).
+    // While the window manager frames and maps the window, the preview's font is resolved and
+    // the text box measures its line and lays out what shows of it, so that the first frame
+    // finds both ready rather than waiting for them (about 5 ms sooner with openbox, where the
+    // preview's Arial falls back among 411 Noto faces; the box's measure grows with the saved
+    // text).
     QMetaObject::invokeMethod(
-        fmMain, [] { RunHandler([] { PrepareFrameFont(fmMain->Font()); }); }, Qt::QueuedConnection);
+        fmMain,
+        [] {
+            RunHandler([] {
+                PrepareFrameFont(fmMain->Font());
+                fmMain->edMain->prepareLayout();
+            });
+        },
+        Qt::QueuedConnection);
     const int result = application.exec();
     DestroyForms();
     return result;

@@ -296,7 +296,7 @@ void TTextBox::ResetText(const QString &text)
     FText = text;
     FBounds = EditableCharacterBounds(FText);
     FRightToLeft = FText.isRightToLeft();
-    MeasureAll();
+    FPrefix.clear(); // measured when first read
     FLayout.reset();
 }
 
@@ -389,6 +389,12 @@ void TTextBox::ApplyChange(qsizetype pos, qsizetype length, const QString &text)
         }
     }
 
+    // A scan up to the first letter with a direction: at once for almost every text.
+    FRightToLeft = FText.isRightToLeft();
+    // The running widths follow, unless they are still to be measured whole.
+    FLayout.reset();
+    if (FPrefix.empty())
+        return;
     std::vector<std::int64_t> widths;
     widths.reserve(static_cast<std::size_t>(newMeet - first));
     for (qsizetype k = first; k < newMeet; ++k)
@@ -409,10 +415,6 @@ void TTextBox::ApplyChange(qsizetype pos, qsizetype length, const QString &text)
     if (shift != 0)
         for (auto k = static_cast<std::size_t>(newMeet) + 1; k < FPrefix.size(); ++k)
             FPrefix[k] += shift;
-
-    // A scan up to the first letter with a direction: at once for almost every text.
-    FRightToLeft = FText.isRightToLeft();
-    FLayout.reset();
 }
 
 qsizetype TTextBox::CharacterAt(qsizetype pos) const
@@ -553,7 +555,7 @@ std::int64_t TTextBox::CharacterWidth(QStringView character) const
     return *it;
 }
 
-void TTextBox::MeasureAll()
+void TTextBox::MeasureAll() const
 {
     const qsizetype count = CharacterCountNow();
     // As much room to grow as the characters have: typing never moves the sums whole.
@@ -572,7 +574,7 @@ void TTextBox::ForgetWidths()
     FLatinKnown.fill(false);
     FShortWidths.clear();
     FLongWidths.clear();
-    MeasureAll();
+    FPrefix.clear(); // measured again when next read
     FLayout.reset();
 }
 
@@ -959,9 +961,10 @@ void TTextBox::LayOutWindow(qsizetype first, qsizetype last) const
     FAscent = qRound(line.ascent());
     FWindowFirst = first;
     FWindowLast = last;
-    const std::int64_t total = LineWidth();
-    FWindowX = FRightToLeft ? total - FPrefix[static_cast<std::size_t>(last)]
-                            : FPrefix[static_cast<std::size_t>(first)];
+    const std::vector<std::int64_t> &prefix = Prefix();
+    const std::int64_t total = prefix.back();
+    FWindowX = FRightToLeft ? total - prefix[static_cast<std::size_t>(last)]
+                            : prefix[static_cast<std::size_t>(first)];
     if (first == 0 && last == CharacterCountNow())
         FWindowX = 0;
 }
@@ -970,7 +973,8 @@ void TTextBox::LayOutWindow(qsizetype first, qsizetype last) const
 void TTextBox::LayOutAround(int hscroll) const
 {
     const int width = std::max(LineRect().width(), 16);
-    const std::int64_t total = LineWidth();
+    const std::vector<std::int64_t> &prefix = Prefix();
+    const std::int64_t total = prefix.back();
     std::int64_t low = std::int64_t(hscroll - width) * 64;
     std::int64_t high = std::int64_t(hscroll + 2 * width) * 64;
     if (FRightToLeft) {
@@ -979,9 +983,9 @@ void TTextBox::LayOutAround(int hscroll) const
         high = h;
     }
     const qsizetype count = CharacterCountNow();
-    qsizetype first = (std::upper_bound(FPrefix.begin(), FPrefix.end(), low) - FPrefix.begin()) - 1;
+    qsizetype first = (std::upper_bound(prefix.begin(), prefix.end(), low) - prefix.begin()) - 1;
     first = std::clamp<qsizetype>(first, 0, count);
-    qsizetype last = std::lower_bound(FPrefix.begin(), FPrefix.end(), high) - FPrefix.begin();
+    qsizetype last = std::lower_bound(prefix.begin(), prefix.end(), high) - prefix.begin();
     last = std::clamp<qsizetype>(last, first, count);
     // The cursor's character is always laid out, for the input method's composition.
     const qsizetype cursorCharacter = CharacterAt(FCursor);
@@ -1027,7 +1031,7 @@ qreal TTextBox::CursorX(qsizetype pos, bool withPreedit) const
             at += static_cast<int>(FPreedit.size()); // the composition sits at the cursor
         return qreal(FWindowX) / 64 + FLayout->lineAt(0).cursorToX(at);
     }
-    const std::int64_t x = FPrefix[static_cast<std::size_t>(
+    const std::int64_t x = Prefix()[static_cast<std::size_t>(
         CharacterAt(pos) + (pos >= FText.size() && !FText.isEmpty() ? 1 : 0))];
     return qreal(FRightToLeft ? LineWidth() - x : x) / 64;
 }
@@ -1095,12 +1099,13 @@ qsizetype TTextBox::PositionAtX(qreal x) const
     std::int64_t logical = std::llround(x * 64);
     if (FRightToLeft)
         logical = LineWidth() - logical;
-    const auto it = std::lower_bound(FPrefix.begin(), FPrefix.end(), logical);
-    qsizetype k = it - FPrefix.begin();
+    const std::vector<std::int64_t> &prefix = Prefix();
+    const auto it = std::lower_bound(prefix.begin(), prefix.end(), logical);
+    qsizetype k = it - prefix.begin();
     if (k > 0
-        && (k >= static_cast<qsizetype>(FPrefix.size())
-            || logical - FPrefix[static_cast<std::size_t>(k - 1)]
-                < FPrefix[static_cast<std::size_t>(k)] - logical))
+        && (k >= static_cast<qsizetype>(prefix.size())
+            || logical - prefix[static_cast<std::size_t>(k - 1)]
+                < prefix[static_cast<std::size_t>(k)] - logical))
         --k;
     k = std::clamp<qsizetype>(k, 0, CharacterCountNow());
     return FBounds[static_cast<std::size_t>(k)];
@@ -1138,6 +1143,11 @@ std::pair<int, int> TTextBox::laidOutRange() const
     UpdateLayout();
     return { static_cast<int>(FBounds[static_cast<std::size_t>(FWindowFirst)]),
         static_cast<int>(FBounds[static_cast<std::size_t>(FWindowLast)]) };
+}
+
+void TTextBox::prepareLayout() const
+{
+    UpdateLayout(); // as the next paint does; it then finds the window laid out
 }
 
 // --- Painting -------------------------------------------------------------------------------

@@ -111,6 +111,10 @@ public:
     int horizontalScroll() const { return FHScroll; }
     // The UTF-16 range of the text laid out now (what can show and its margins).
     std::pair<int, int> laidOutRange() const;
+    // Measures the line and lays out what shows of it as the next paint would, ahead of that
+    // paint: called while the window manager maps the window, so that the first frame finds
+    // the line measured and shaped.
+    void prepareLayout() const;
 
 signals:
     void textChanged(const QString &text);
@@ -173,12 +177,19 @@ private:
     bool AtWordSeparator(qsizetype pos) const;
     void SelectWordAt(qsizetype pos);
 
-    // Widths in 1/64 pixel.
+    // Widths in 1/64 pixel. The running widths are measured when first read (Prefix), so that
+    // a text set before the window shows costs no shaping until the box is laid out.
     std::int64_t CharacterWidth(QStringView character) const;
     std::int64_t Measure(QStringView character) const;
-    void MeasureAll();
+    const std::vector<std::int64_t> &Prefix() const
+    {
+        if (FPrefix.empty())
+            MeasureAll();
+        return FPrefix;
+    }
+    void MeasureAll() const;
     void ForgetWidths();
-    std::int64_t LineWidth() const { return FPrefix.back(); }
+    std::int64_t LineWidth() const { return Prefix().back(); }
 
     // Geometry (as a line edit lays itself out).
     void InitStyleOption(QStyleOptionFrame *option) const;
@@ -210,7 +221,9 @@ private:
 
     QString FText;
     std::vector<qsizetype> FBounds { 0 }; // the characters, as CharacterBounds(FText) gives them
-    std::vector<std::int64_t> FPrefix { 0 }; // FPrefix[k]: width of characters 0..k-1, in 1/64 px
+    // FPrefix[k]: width of characters 0..k-1, in 1/64 px; empty until measured (read it through
+    // Prefix()).
+    mutable std::vector<std::int64_t> FPrefix;
     bool FRightToLeft = false;
     int FMaxLength = 32767;
     qsizetype FCursor = 0;

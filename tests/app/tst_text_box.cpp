@@ -102,6 +102,8 @@ private slots:
     void inkOfWindow();
     void editsKeepWidths_data();
     void editsKeepWidths();
+    void widthsFollowFontAndEdits_data();
+    void widthsFollowFontAndEdits();
     void longTextLaysOutLittle();
 };
 
@@ -494,6 +496,57 @@ void TTextBoxTest::editsKeepWidths()
     QCOMPARE(edited->horizontalScroll(), fresh->horizontalScroll());
     for (int offset = 0; offset < edited->text().size(); offset += 97)
         QCOMPARE(edited->characterRect(offset), fresh->characterRect(offset));
+}
+
+// The running widths are measured when first read: whatever comes before that (a font, an
+// edit) or after it (a new font), the characters stand where a box given the end state afresh
+// puts them.
+enum class TBefore { FontAfterText, FontAfterRead, EditBeforeMeasure };
+Q_DECLARE_METATYPE(TBefore)
+
+void TTextBoxTest::widthsFollowFontAndEdits_data()
+{
+    QTest::addColumn<TBefore>("before");
+    QTest::newRow("a font set after the text") << TBefore::FontAfterText;
+    QTest::newRow("a font set after the widths were read") << TBefore::FontAfterRead;
+    QTest::newRow("an edit before anything is measured") << TBefore::EditBeforeMeasure;
+}
+
+void TTextBoxTest::widthsFollowFontAndEdits()
+{
+    QFETCH(TBefore, before);
+    // Long enough that only a window of it is laid out and the running widths place the rest.
+    const QString text = u"Welcome to the Lumiweft, \u00e9\u4e2d\U0001F44D. "_s.repeated(300);
+    auto box = std::make_unique<TTextBox>();
+    QFont other(u"DejaVu Serif"_s);
+    other.setPointSize(15);
+    box->setFont(before == TBefore::EditBeforeMeasure ? BoxFont() : other);
+    box->setFixedSize(220, 21);
+    box->setMaxLength(1 << 24);
+    box->setText(text);
+    if (before == TBefore::FontAfterText)
+        box->setFont(BoxFont());
+    if (before == TBefore::EditBeforeMeasure) {
+        box->setCursorPosition(40);
+        box->insert(u"\U0001F1E9\U0001F1EAxyz"_s);
+    }
+    if (before == TBefore::FontAfterRead) {
+        static_cast<void>(box->characterRect(9000)); // the widths measured in the larger font
+        box->setFont(BoxFont());
+    }
+    box->end(false);
+    box->show();
+    box->repaint();
+    auto fresh = MakeBox<TTextBox>(box->text(), -1);
+    QCOMPARE(box->cursorRect(), fresh->cursorRect());
+    QCOMPARE(box->horizontalScroll(), fresh->horizontalScroll());
+    for (int offset = 0; offset < box->text().size(); offset += 89)
+        QCOMPARE(box->characterRect(offset), fresh->characterRect(offset));
+    box->home(false);
+    fresh->home(false);
+    box->repaint();
+    fresh->repaint();
+    QCOMPARE(box->cursorPositionAt(QPoint(150, 10)), fresh->cursorPositionAt(QPoint(150, 10)));
 }
 
 void TTextBoxTest::longTextLaysOutLittle()
