@@ -12,6 +12,9 @@
 #include <cstring>
 #include <limits>
 
+#include <new>
+
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -108,6 +111,23 @@ int ComplainOfOutput()
 {
     Complain(std::string("cannot write standard output: ") + std::strerror(errno));
     return 1;
+}
+
+TPages::~TPages()
+{
+    if (FData)
+        munmap(FData, FCapacity);
+}
+
+void TPages::Reserve(std::size_t capacity)
+{
+    void *grown = FData
+        ? mremap(FData, FCapacity, capacity, MREMAP_MAYMOVE)
+        : mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (grown == MAP_FAILED)
+        throw std::bad_alloc {};
+    FData = grown;
+    FCapacity = capacity;
 }
 
 std::uint64_t AvailableMemory()

@@ -56,6 +56,25 @@ int ComplainOfOutput();
 // address space and data.
 std::uint64_t AvailableMemory();
 
+// Memory in pages of its own that grows without being cleared first and is mapped in one step
+// rather than a fault at a time: for a megabyte of text, zeroing and faulting pages one by one
+// costs as much as reading it. Throws std::bad_alloc when no memory is left.
+class TPages {
+public:
+    TPages() = default;
+    TPages(const TPages &) = delete;
+    TPages &operator=(const TPages &) = delete;
+    ~TPages();
+
+    char *Data() const { return static_cast<char *>(FData); }
+    std::size_t Capacity() const { return FCapacity; } // bytes
+    void Reserve(std::size_t capacity);
+
+private:
+    void *FData = nullptr;
+    std::size_t FCapacity = 0;
+};
+
 // Standard input as the start read it, handed to the rest: all of it, or as much as was read
 // before reading failed (ReadError, an errno) or before it passed the start's own limit.
 struct TStandardInput {

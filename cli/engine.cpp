@@ -378,18 +378,21 @@ std::size_t FinishedUtf8(const char *p, std::size_t size)
 // the check of the whole is the check of its pieces). False when reading fails; throws
 // UsageError for text that is not UTF-8 (once all is read: a read error comes first) and
 // OutOfMemory past LongestInput(options).
-bool ReadStandardInputText(const Options &options, TInputSource &source, QString &text)
+bool ReadStandardInputText(const Options &options, TInputSource &source, TPages &units, QString &text)
 {
     constexpr std::size_t kPiece = 1 << 16;
     const std::uint64_t longest = LongestInput(options);
-    qsizetype reserved = 0;
+    // The units are decoded into pages of their own, which the text then refers to.
+    constexpr std::size_t kSpare = 16; // units past the end, so that the last piece never regrows
+    std::size_t reserved = kPiece;
     if (const std::uint64_t size = source.KnownSize(); size > 0) {
         // A file: as many units as it has bytes at most, not a buffer that doubles past it.
         if (size > longest)
             throw OutOfMemory {};
-        reserved = static_cast<qsizetype>(size);
+        reserved = static_cast<std::size_t>(size);
     }
-    text = QString(reserved, Qt::Uninitialized);
+    units.Reserve((reserved + kSpare) * sizeof(QChar));
+    const auto unitsAt = [&units] { return reinterpret_cast<QChar *>(units.Data()); };
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     std::vector<char> piece(kPiece + 4);
     std::size_t carried = 0; // the start of a sequence that the piece before did not finish
@@ -407,10 +410,11 @@ bool ReadStandardInputText(const Options &options, TInputSource &source, QString
         const QByteArrayView bytes(piece.data(), static_cast<qsizetype>(finished));
         valid = valid && bytes.isValidUtf8();
         if (valid) {
-            const qsizetype needed = used + decoder.requiredSpace(bytes.size());
-            if (text.size() < needed)
-                text.resize(std::max(needed, 2 * text.size()));
-            used = decoder.appendToBuffer(text.data() + used, bytes) - text.constData();
+            const auto needed = static_cast<std::size_t>(used + decoder.requiredSpace(bytes.size()));
+            const std::size_t room = units.Capacity() / sizeof(QChar);
+            if (room < needed)
+                units.Reserve(std::max(needed, 2 * room) * sizeof(QChar));
+            used = decoder.appendToBuffer(unitsAt() + used, bytes) - unitsAt();
         }
         carried = size - finished;
         std::memmove(piece.data(), piece.data() + finished, carried);
@@ -421,11 +425,12 @@ bool ReadStandardInputText(const Options &options, TInputSource &source, QString
         return false;
     if (!valid)
         throw UsageError { "standard input is not valid UTF-8" };
-    text.resize(used);
-    if (text.endsWith(u"\r\n"))
-        text.chop(2);
-    else if (text.endsWith(u'\n'))
-        text.chop(1);
+    const QChar *begin = unitsAt();
+    if (used >= 2 && begin[used - 2] == u'\r' && begin[used - 1] == u'\n')
+        used -= 2;
+    else if (used >= 1 && begin[used - 1] == u'\n')
+        used -= 1;
+    text = QString::fromRawData(begin, used);
     return true;
 }
 
@@ -588,6 +593,7 @@ int Run(int argc, char **argv, const TStandardInput *given)
 {
     Options options;
     std::string input; // for --decode
+    TPages units; // standard input's text, which `text` refers to
     QString text;
     try {
         switch (ParseArguments(argc, argv, options)) {
@@ -601,7 +607,7 @@ int Run(int argc, char **argv, const TStandardInput *given)
         if (!options.Text) {
             TInputSource source(given);
             const bool read = options.Decode ? ReadStandardInput(options, source, input)
-                                             : ReadStandardInputText(options, source, text);
+                                             : ReadStandardInputText(options, source, units, text);
             if (!read) {
                 Complain(std::string("cannot read standard input: ") + std::strerror(errno));
                 return 1;

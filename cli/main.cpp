@@ -28,7 +28,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,40 +178,9 @@ std::optional<TCssRequest> CssRequest(int argc, char **argv)
 // is read into growing by half again while it is read from a pipe, with a byte to spare.
 constexpr std::uint64_t kStartBytesPerInputByte = 3;
 
-// Bytes in pages of their own that grow without being cleared first and are mapped in one step
-// rather than a fault at a time (for a megabyte, zeroing and faulting cost as much as reading).
-class TBytes {
-public:
-    TBytes() = default;
-    TBytes(const TBytes &) = delete;
-    TBytes &operator=(const TBytes &) = delete;
-    ~TBytes()
-    {
-        if (FData)
-            munmap(FData, FCapacity);
-    }
-
-    char *Data() const { return static_cast<char *>(FData); }
-    std::size_t Capacity() const { return FCapacity; }
-    void Reserve(std::size_t capacity)
-    {
-        void *grown = FData ? mremap(FData, FCapacity, capacity, MREMAP_MAYMOVE)
-                            : mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (grown == MAP_FAILED)
-            throw std::bad_alloc {};
-        FData = grown;
-        FCapacity = capacity;
-    }
-
-private:
-    void *FData = nullptr;
-    std::size_t FCapacity = 0;
-};
-
 // Standard input whole (the first `Size` bytes of `bytes`), or how reading it ended otherwise. A
 // file is read into a buffer of its size at once; a pipe into one that grows by half.
-TStandardInput ReadStandardInput(TBytes &bytes)
+TStandardInput ReadStandardInput(TPages &bytes)
 {
     constexpr std::size_t kPiece = 1 << 16;
     const std::uint64_t longest = AvailableMemory() / kStartBytesPerInputByte;
@@ -336,7 +304,7 @@ int Run(int argc, char **argv)
         return RunEngine(argc, argv, nullptr);
     if (request->Text)
         return WriteCss(*request, *request->Text);
-    TBytes bytes;
+    TPages bytes;
     const TStandardInput input = ReadStandardInput(bytes);
     std::string_view text(input.Data, input.Size);
     if (input.ReadError != 0 || input.TooLong || !IsStrictUtf8(text))
