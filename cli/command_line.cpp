@@ -16,6 +16,7 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ExportCommandLine {
@@ -128,6 +129,38 @@ void TPages::Reserve(std::size_t capacity)
         throw std::bad_alloc {};
     FData = grown;
     FCapacity = capacity;
+}
+
+TStandardInput ReadWholeStandardInput(TPages &bytes, std::uint64_t longest)
+{
+    constexpr std::size_t kPiece = 1 << 16;
+    TStandardInput input;
+    struct stat file { };
+    std::size_t size = kPiece;
+    if (fstat(fileno(stdin), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) {
+        if (static_cast<std::uint64_t>(file.st_size) > longest)
+            input.TooLong = true;
+        else
+            size = static_cast<std::size_t>(file.st_size) + 1; // the end is seen in the first read
+    }
+    std::size_t used = 0;
+    while (!input.TooLong) {
+        if (used == bytes.Capacity())
+            bytes.Reserve(std::max(size, used + used / 2));
+        const std::size_t wanted = bytes.Capacity() - used;
+        const std::size_t got = std::fread(bytes.Data() + used, 1, wanted, stdin);
+        used += got;
+        if (used > longest) {
+            input.TooLong = true;
+        } else if (got < wanted) {
+            if (std::ferror(stdin))
+                input.ReadError = errno != 0 ? errno : EIO;
+            break;
+        }
+    }
+    input.Data = bytes.Data();
+    input.Size = used;
+    return input;
 }
 
 std::uint64_t AvailableMemory()

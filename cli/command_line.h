@@ -84,6 +84,11 @@ struct TStandardInput {
     bool TooLong = false;
 };
 
+// Standard input whole, into `bytes`, or how reading it ended otherwise: TooLong past `longest`
+// bytes, ReadError when reading fails. A file is read into pages of its size at once, a pipe
+// into pages that grow by half.
+TStandardInput ReadWholeStandardInput(TPages &bytes, std::uint64_t longest);
+
 // The rest's entry point, in the module the start loads: the exit status for argv, with standard
 // input already read when `input` is not null.
 using TEngineEntry = int (*)(int argc, char **argv, const TStandardInput *input);

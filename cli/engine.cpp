@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -331,26 +330,18 @@ private:
     std::size_t FAt = 0;
 };
 
-// The whole of standard input; false when reading fails. Throws OutOfMemory when it is longer
-// than LongestInput(options).
-bool ReadStandardInput(const Options &options, TInputSource &source, std::string &input)
+// The whole of standard input (or what the start read of it); false when reading fails, with
+// errno set to the reason. Throws OutOfMemory when it is longer than LongestInput(options).
+bool ReadStandardInput(
+    const Options &options, const TStandardInput *given, TPages &bytes, std::string_view &input)
 {
     const std::uint64_t longest = LongestInput(options);
-    if (const std::uint64_t size = source.KnownSize(); size > 0) {
-        // A file: read into a buffer of its size, not one that doubles past it.
-        if (size > longest)
-            throw OutOfMemory {};
-        input.reserve(static_cast<std::size_t>(size) + 1);
-    }
-    char chunk[1 << 16];
-    for (;;) {
-        const std::size_t got = source.Read(chunk, sizeof chunk);
-        if (input.size() + got > longest)
-            throw OutOfMemory {};
-        input.append(chunk, got);
-        if (got < sizeof chunk)
-            return !source.Failed();
-    }
+    const TStandardInput read = given ? *given : ReadWholeStandardInput(bytes, longest);
+    if (read.TooLong || read.Size > longest)
+        throw OutOfMemory {};
+    input = std::string_view(read.Data, read.Size);
+    errno = read.ReadError;
+    return read.ReadError == 0;
 }
 
 // How many of the size bytes at p end where a UTF-8 sequence ends: a sequence that the last bytes
@@ -592,7 +583,8 @@ int Decode(const Options &options, std::string_view input)
 int Run(int argc, char **argv, const TStandardInput *given)
 {
     Options options;
-    std::string input; // for --decode
+    TPages bytes; // standard input for --decode, which `input` refers to
+    std::string_view input;
     TPages units; // standard input's text, which `text` refers to
     QString text;
     try {
@@ -606,7 +598,7 @@ int Run(int argc, char **argv, const TStandardInput *given)
         }
         if (!options.Text) {
             TInputSource source(given);
-            const bool read = options.Decode ? ReadStandardInput(options, source, input)
+            const bool read = options.Decode ? ReadStandardInput(options, given, bytes, input)
                                              : ReadStandardInputText(options, source, units, text);
             if (!read) {
                 Complain(std::string("cannot read standard input: ") + std::strerror(errno));

@@ -13,11 +13,9 @@
 #include "export/css/css_gradient.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -28,7 +26,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef LUMIWEFT_ENGINE_PATH
@@ -174,44 +171,9 @@ std::optional<TCssRequest> CssRequest(int argc, char **argv)
     return request;
 }
 
-// The bytes of memory the start needs for a byte of standard input: the byte, and the string it
+// The bytes of memory the start needs for a byte of standard input: the byte, and the pages it
 // is read into growing by half again while it is read from a pipe, with a byte to spare.
 constexpr std::uint64_t kStartBytesPerInputByte = 3;
-
-// Standard input whole (the first `Size` bytes of `bytes`), or how reading it ended otherwise. A
-// file is read into a buffer of its size at once; a pipe into one that grows by half.
-TStandardInput ReadStandardInput(TPages &bytes)
-{
-    constexpr std::size_t kPiece = 1 << 16;
-    const std::uint64_t longest = AvailableMemory() / kStartBytesPerInputByte;
-    TStandardInput input;
-    struct stat file { };
-    std::size_t size = kPiece;
-    if (fstat(fileno(stdin), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0) {
-        if (static_cast<std::uint64_t>(file.st_size) >= longest)
-            input.TooLong = true;
-        else
-            size = static_cast<std::size_t>(file.st_size) + 1; // the end is seen in the first read
-    }
-    std::size_t used = 0;
-    while (!input.TooLong) {
-        if (used == bytes.Capacity())
-            bytes.Reserve(std::max(size, used + used / 2));
-        const std::size_t wanted = bytes.Capacity() - used;
-        const std::size_t got = std::fread(bytes.Data() + used, 1, wanted, stdin);
-        used += got;
-        if (used > longest) {
-            input.TooLong = true;
-        } else if (got < wanted) {
-            if (std::ferror(stdin))
-                input.ReadError = errno != 0 ? errno : EIO;
-            break;
-        }
-    }
-    input.Data = bytes.Data();
-    input.Size = used;
-    return input;
-}
 
 // The tool proper, for the command line as it came (and standard input, when the start has
 // read it already).
@@ -305,7 +267,7 @@ int Run(int argc, char **argv)
     if (request->Text)
         return WriteCss(*request, *request->Text);
     TPages bytes;
-    const TStandardInput input = ReadStandardInput(bytes);
+    const TStandardInput input = ReadWholeStandardInput(bytes, AvailableMemory() / kStartBytesPerInputByte);
     std::string_view text(input.Data, input.Size);
     if (input.ReadError != 0 || input.TooLong || !IsStrictUtf8(text))
         return RunEngine(argc, argv, &input); // it says what went wrong

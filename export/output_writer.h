@@ -7,6 +7,7 @@
 // characters that share a colour. Private to export/.
 #pragma once
 
+#include "export/css/css_gradient.h"
 #include "export/formats.h"
 #include "export/output.h"
 
@@ -204,6 +205,38 @@ inline char *PutUnit(char *out, const char16_t *&p, const char16_t *end, const T
     return out;
 }
 
+#if defined(__SSE2__)
+// Eight units tested at once against escapes whose plain units are one range less a few
+// (TEscapes::Blocks): the test PutText and PlainAsciiPrefix share.
+class TPlainLanes {
+public:
+    explicit TPlainLanes(const TEscapes &escapes)
+        : FLow(_mm_set1_epi16(static_cast<short>(escapes.PlainLow)))
+        , FWidth(_mm_set1_epi16(static_cast<short>(escapes.PlainHigh - escapes.PlainLow - 1)))
+    {
+        for (std::size_t k = 0; k < 4; ++k)
+            FSpecial[k] = _mm_set1_epi16(static_cast<short>(escapes.Specials[k]));
+    }
+
+    // Two bits (as _mm_movemask_epi8 gives them) for each of the eight units that is not plain.
+    unsigned NotPlain(__m128i units) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        // Inside the range: units - low <= width, unsigned (saturated to zero).
+        __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, FLow), FWidth), zero);
+        bad = _mm_xor_si128(bad, _mm_cmpeq_epi16(zero, zero));
+        for (const __m128i &s : FSpecial)
+            bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, s));
+        return static_cast<unsigned>(_mm_movemask_epi8(bad));
+    }
+
+private:
+    __m128i FLow;
+    __m128i FWidth;
+    __m128i FSpecial[4];
+};
+#endif
+
 // The UTF-8 bytes of the UTF-16 units [p, end), escaped: a surrogate without its partner
 // becomes U+FFFD. With no escapes this is plain UTF-8. Plain ASCII goes eight units at a time:
 // the eight bytes are stored whole (the room for eight units is at least eight bytes), and the
@@ -212,20 +245,11 @@ inline char *PutText(char *out, const char16_t *p, const char16_t *end, const TE
 {
 #if defined(__SSE2__)
     if (escapes.Blocks && end - p >= 8) {
-        const __m128i low = _mm_set1_epi16(static_cast<short>(escapes.PlainLow));
-        const __m128i width = _mm_set1_epi16(static_cast<short>(escapes.PlainHigh - escapes.PlainLow - 1));
+        const TPlainLanes lanes(escapes);
         const __m128i zero = _mm_setzero_si128();
-        __m128i special[4];
-        for (int k = 0; k < 4; ++k)
-            special[k] = _mm_set1_epi16(static_cast<short>(escapes.Specials[static_cast<std::size_t>(k)]));
         while (end - p >= 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            // Inside the range: units - low <= width, unsigned (saturated to zero).
-            __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, low), width), zero);
-            bad = _mm_xor_si128(bad, _mm_cmpeq_epi16(zero, zero));
-            for (const __m128i &s : special)
-                bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, s));
-            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bad));
+            const unsigned mask = lanes.NotPlain(units);
             _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, zero));
             if (mask == 0) {
                 p += 8;
@@ -256,19 +280,10 @@ inline std::size_t PlainAsciiPrefix(const char16_t *p, const char16_t *end, cons
     const char16_t *at = p;
 #if defined(__SSE2__)
     if (escapes.Blocks && end - at >= 8) {
-        const __m128i low = _mm_set1_epi16(static_cast<short>(escapes.PlainLow));
-        const __m128i width = _mm_set1_epi16(static_cast<short>(escapes.PlainHigh - escapes.PlainLow - 1));
-        const __m128i zero = _mm_setzero_si128();
-        __m128i special[4];
-        for (int k = 0; k < 4; ++k)
-            special[k] = _mm_set1_epi16(static_cast<short>(escapes.Specials[static_cast<std::size_t>(k)]));
+        const TPlainLanes lanes(escapes);
         for (; end - at >= 8; at += 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-            __m128i bad = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, low), width), zero);
-            bad = _mm_xor_si128(bad, _mm_cmpeq_epi16(zero, zero));
-            for (const __m128i &s : special)
-                bad = _mm_or_si128(bad, _mm_cmpeq_epi16(units, s));
-            if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(bad)); mask != 0)
+            const unsigned mask = lanes.NotPlain(_mm_loadu_si128(reinterpret_cast<const __m128i *>(at)));
+            if (mask != 0)
                 return static_cast<std::size_t>(at - p)
                     + static_cast<std::size_t>(std::countr_zero(mask)) / 2;
         }
@@ -296,10 +311,8 @@ inline const TEscapes &HtmlEscapes()
 {
     static const TEscapes escapes = [] {
         TEscapes e;
-        e.Ascii['&'] = "&amp;"sv;
-        e.Ascii['<'] = "&lt;"sv;
-        e.Ascii['>'] = "&gt;"sv;
-        e.Ascii['"'] = "&quot;"sv;
+        for (const char c : "&<>\""sv)
+            e.Ascii[static_cast<std::size_t>(c)] = HtmlEscapeOf(c);
         return e.Finish();
     }();
     return escapes;

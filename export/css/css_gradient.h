@@ -17,7 +17,7 @@ std::string CssGradientOpening(const TColor (&colors)[4], TBlendType blend);
 inline constexpr std::string_view kCssGradientClosing = "</span>";
 
 // The HTML escape of one byte of UTF-8 (& < > " become references); empty when the byte stands
-// as it is.
+// as it is. The HTML formats' escapes of text and attribute values (HtmlEscapes) are these.
 constexpr std::string_view HtmlEscapeOf(char byte)
 {
     switch (byte) {
