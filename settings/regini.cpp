@@ -444,6 +444,10 @@ void TRegIniFile::Commit()
         for (const TRawLine *line : groups[g])
             bytes += line->Line + '\n';
     }
+    // A reader takes a byte-order mark at the start for the encoding, not for text: a first line
+    // that begins with one (it followed the file's own mark) keeps it only behind another.
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes.prepend("\xef\xbb\xbf");
     // Together they must still read as every value, each from its own line.
     if (!d->raw.isEmpty()) {
         QMap<QString, QByteArray> found;
