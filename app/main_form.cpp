@@ -235,7 +235,7 @@ void TfmMain::CreateToolbars()
     ToolbarButton971 = AddButton(Toolbar971, "ToolbarButton971", TGlyph::CopyToClipboard, 22,
         tr("Copy to Clipboard"), &TfmMain::PutCodeOnClipboard);
     ToolbarSep977 = AddSeparator(Toolbar971, "ToolbarSep977", false);
-    ComboBox1 = new QComboBox(Toolbar971);
+    ComboBox1 = new TSchemeBox(Toolbar971);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setToolTip(tr("Select a saved scheme"));
     ComboBox1->setEditable(false);

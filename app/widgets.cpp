@@ -386,6 +386,32 @@ void InstallControlAccessibility()
     QAccessible::installFactory(PressableFactory);
 }
 
+TSchemeBox::TSchemeBox(QWidget *parent)
+    : QComboBox(parent)
+{ }
+
+void TSchemeBox::changeEvent(QEvent *event)
+{
+    // The box's own size does not follow its font (the design fixes it), so only the list needs
+    // the change, and it can wait for the list.
+    if (event->type() == QEvent::FontChange) {
+        FFontForList = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void TSchemeBox::showPopup()
+{
+    if (FFontForList) {
+        FFontForList = false;
+        QEvent fontChange(QEvent::FontChange);
+        QComboBox::changeEvent(&fontChange); // builds the list, in the box's font
+    }
+    QComboBox::showPopup();
+}
+
 TShape::TShape(QWidget *parent)
     : QWidget(parent)
 {

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Stand-ins for the toolbar pack's pieces and the small design controls: docks, toolbars,
-// flat glyph buttons, separators, swatches, the paint box and the preview area.
+// flat glyph buttons, separators, swatches, the scheme box, the paint box and the preview area.
 #pragma once
 
 #include "gradient/gradient.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
@@ -133,6 +134,23 @@ protected:
 
 private:
     TColor FBrushColor = 0xFFFFFF;
+};
+
+// A drop-down list whose list window is built when it first opens. Qt builds the list's window,
+// view and scroll bars at a combo box's first font change, which for the scheme box is its
+// design font set at start: about half a megabyte resident for a list that may never open. The
+// box takes a font as any widget does and hands it to the list just before the list shows.
+class TSchemeBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TSchemeBox(QWidget *parent);
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool FFontForList = false; // a font change the list has not had yet
 };
 
 // A control that draws nothing of its own: OnPaint and OnMouseDown do. Given a focus policy, it

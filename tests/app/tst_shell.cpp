@@ -131,7 +131,7 @@ void TestShell::componentTree_data()
     row("edMain", "TTextBox", settings, 0, { 220, 21 }, "Type your text here");
     row("ToolbarButton971", "TToolbarButton97", settings, 220, { 22, 22 }, "Copy to Clipboard");
     row("ToolbarSep977", "TToolbarSep97", settings, 242, { 6, 22 }, "");
-    row("ComboBox1", "QComboBox", settings, 248, { 145, 21 }, "Select a saved scheme");
+    row("ComboBox1", "TSchemeBox", settings, 248, { 145, 21 }, "Select a saved scheme");
     row("ToolbarSep976", "TToolbarSep97", settings, 393, { 6, 22 }, "");
     row("ToolbarButton972", "TToolbarButton97", settings, 399, { 23, 22 }, "Add to schemes");
     row("ToolbarButton973", "TToolbarButton97", settings, 422, { 23, 22 }, "Remove from schemes");

@@ -7,7 +7,9 @@
 // on that window docks the toolbar back where it was, never hides it.
 #include "app/widgets.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -119,6 +121,7 @@ private slots:
     void floatingWindowIsShownOnceAndLeftAlone();
     void closeRequestDocksItBackInItsRow_data();
     void closeRequestDocksItBackInItsRow();
+    void schemeBoxBuildsItsListInItsFontWhenItOpens();
 };
 
 void TestToolbar::floatingWindowIsShownOnceAndLeftAlone_data()
@@ -241,6 +244,43 @@ void TestToolbar::closeRequestDocksItBackInItsRow()
     QTRY_COMPARE(changed.count(), 2);
     QCOMPARE(Rows(window, Qt::TopToolBarArea), topRows);
     QCOMPARE(Rows(window, Qt::BottomToolBarArea), bottomRows);
+}
+
+void TestToolbar::schemeBoxBuildsItsListInItsFontWhenItOpens()
+{
+    QWidget window;
+    auto *box = new TSchemeBox(&window);
+    box->addItems({ QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") });
+    QFont font = box->font();
+    font.setPointSize(17);
+    box->setFont(font);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Nothing of the list exists until it opens (its window is a frame of the box's).
+    QVERIFY(box->findChildren<QFrame *>().isEmpty());
+
+    const QSignalSpy activated(box, &QComboBox::activated);
+    for (const int pointSize : { 17, 11 }) {
+        font.setPointSize(pointSize);
+        box->setFont(font);
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->font().pointSize(), pointSize);
+        QCOMPARE(list->font().family(), box->font().family());
+        box->hidePopup();
+        QTRY_VERIFY(!list->isVisible());
+    }
+
+    // The list opened from the keyboard picks as a combo box does.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F4);
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTRY_COMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).toInt(), 1);
+    QCOMPARE(box->currentText(), QStringLiteral("second"));
 }
 
 QTEST_MAIN(TestToolbar)
