@@ -32,12 +32,16 @@ function(lumiweft_order_startup target list)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
     file(STRINGS "${list}" names REGEX "^[^#]")
     set(sections "")
+    set(unlikely "")
     foreach(name IN LISTS names)
         string(STRIP "${name}" name)
         # Static constructors and main sit in sections of their own prefix.
         string(APPEND sections ".text.startup.${name}\n.text.${name}\n")
+        # A function the compiler deems cold lies wholly in .text.unlikely; for the others that
+        # section is their cold part. Both follow the start-up code rather than lie among it.
+        string(APPEND unlikely ".text.unlikely.${name}\n")
     endforeach()
-    string(APPEND sections ".text.*\n")
+    string(APPEND sections "${unlikely}.text.*\n")
     set(order "${CMAKE_CURRENT_BINARY_DIR}/${target}.section-order")
     file(CONFIGURE OUTPUT "${order}" CONTENT "${sections}" @ONLY)
     target_link_options(${target} PRIVATE -fuse-ld=gold "LINKER:--section-ordering-file=${order}")
