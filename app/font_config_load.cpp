@@ -3,6 +3,10 @@
 
 #include "app/font_config_load.h"
 
+#include <QByteArray>
+#include <QFont>
+#include <QGuiApplication>
+#include <QString>
 #include <clocale>
 #include <fontconfig/fontconfig.h>
 #include <system_error>
@@ -29,4 +33,46 @@ void TFontConfigLoad::Wait()
 {
     if (FReader.joinable())
         FReader.join();
+}
+
+namespace {
+// The family of the face fontconfig matches to a request for FAMILY alone; empty when there is
+// none.
+QString MatchedFamily(const QString &family)
+{
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern)
+        return {};
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    QString matched;
+    if (FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern *face = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8 *value = nullptr;
+            if (FcPatternGetString(face, FC_FAMILY, 0, &value) == FcResultMatch && value)
+                matched = QString::fromUtf8(reinterpret_cast<const char *>(value));
+            FcPatternDestroy(face);
+        }
+    }
+    FcPatternDestroy(pattern);
+    return matched;
+}
+} // namespace
+
+void NameDefaultFontsFace()
+{
+    QFont font = QGuiApplication::font();
+    const QString family = font.family();
+    const bool generic = family.compare(QLatin1String("Sans Serif"), Qt::CaseInsensitive) == 0
+        || family.compare(QLatin1String("Serif"), Qt::CaseInsensitive) == 0
+        || family.compare(QLatin1String("Monospace"), Qt::CaseInsensitive) == 0;
+    if (!generic)
+        return;
+    const QString face = MatchedFamily(family);
+    if (face.isEmpty())
+        return;
+    font.setFamily(face);
+    QGuiApplication::setFont(font);
 }

@@ -34,3 +34,13 @@ public:
 private:
     std::thread FReader;
 };
+
+// Where the platform's default font is one of the generic families Qt names after fontconfig's
+// ("Sans Serif", "Serif", "Monospace", as a desktop without a theme of its own gives it), the
+// application's font names the family of the face fontconfig matches to it instead. It is the
+// face Qt would draw with, but Qt finds it by sorting every installed face by its likeness to the
+// generic name (about 6 million instructions at the start with 411 faces installed) where one
+// match takes a third of that. Size, weight and the rest stay as the platform gave them; any
+// other family is left alone. Call it once the configuration is read, before anything measures
+// text.
+void NameDefaultFontsFace();

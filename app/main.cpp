@@ -65,6 +65,7 @@ int main(int argc, char **argv)
     InstallTranslations();
 
     fontConfig.Wait();
+    NameDefaultFontsFace();
     CreateForms();
     fmMain->show();
     // While the window manager frames and maps the window, the preview's font is resolved and
