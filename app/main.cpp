@@ -8,6 +8,8 @@
 #include "preview/renderer.h"
 
 #include <QByteArray>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
@@ -68,16 +70,18 @@ int main(int argc, char **argv)
     NameDefaultFontsFace();
     CreateForms();
     fmMain->show();
-    // While the window manager frames and maps the window, the preview's font is resolved and
-    // the text box measures its line and lays out what shows of it, so that the first frame
-    // finds both ready rather than waiting for them (about 5 ms sooner with openbox, where the
-    // preview's Arial falls back among 411 Noto faces; the box's measure grows with the saved
-    // text).
+    // While the window manager frames and maps the window, the preview's font and the scheme
+    // box's are resolved and the text box measures its line and lays out what shows of it, so
+    // that the first frame finds them ready rather than waiting for them (about 5 ms sooner with
+    // openbox, where the preview's Arial and the boxes' MS Sans Serif fall back among 411 Noto
+    // faces; the box's measure grows with the saved text). The two boxes are of a fixed size,
+    // so the window's layout before show() did not need their fonts.
     QMetaObject::invokeMethod(
         fmMain,
         [] {
             RunHandler([] {
                 PrepareFrameFont(fmMain->Font());
+                static_cast<void>(fmMain->ComboBox1->fontMetrics().height());
                 fmMain->edMain->prepareLayout();
             });
         },

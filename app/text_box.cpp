@@ -910,6 +910,10 @@ QRect TTextBox::LineRect() const
 
 QSize TTextBox::sizeHint() const
 {
+    // A box of a fixed size (the window's is) is that size to any layout: its font need not be
+    // measured for it, which leaves the font to be loaded while the window is being mapped.
+    if (minimumSize() == maximumSize())
+        return maximumSize();
     ensurePolished();
     const QFontMetrics fm = fontMetrics();
     const int h = std::max(fm.height(), 14) + 2 + 2; // the line and the vertical margins
@@ -921,6 +925,8 @@ QSize TTextBox::sizeHint() const
 
 QSize TTextBox::minimumSizeHint() const
 {
+    if (minimumSize() == maximumSize())
+        return maximumSize();
     ensurePolished();
     const QFontMetrics fm = fontMetrics();
     const int h = fm.height() + std::max(2, fm.leading()) + 2;

@@ -402,6 +402,16 @@ void TSchemeBox::changeEvent(QEvent *event)
     QComboBox::changeEvent(event);
 }
 
+QSize TSchemeBox::sizeHint() const
+{
+    return minimumSize() == maximumSize() ? maximumSize() : QComboBox::sizeHint();
+}
+
+QSize TSchemeBox::minimumSizeHint() const
+{
+    return minimumSize() == maximumSize() ? maximumSize() : QComboBox::minimumSizeHint();
+}
+
 void TSchemeBox::showPopup()
 {
     if (FFontForList) {

@@ -145,6 +145,10 @@ class TSchemeBox : public QComboBox {
 public:
     explicit TSchemeBox(QWidget *parent);
     void showPopup() override;
+    // Fixed in size (as the window's is), the box is that size to any layout without measuring
+    // its font and items.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void changeEvent(QEvent *event) override;
