@@ -3,7 +3,7 @@
 
 #include "app/about.h"
 
-#include "app/glyphs.h"
+#include "app/glyph_icons.h"
 #include "app/main_form.h"
 
 #include <QFontMetrics>

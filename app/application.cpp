@@ -6,7 +6,7 @@
 #include "app/about.h"
 #include "app/deferred_icon_style.h"
 #include "app/dialog.h"
-#include "app/glyphs.h"
+#include "app/glyph_icons.h"
 #include "app/main_form.h"
 #include "app/messages.h"
 #include "app/probe.h"

@@ -4,11 +4,9 @@
 #include "app/glyphs.h"
 
 #include <QConicalGradient>
-#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QRadialGradient>
 #include <functional>
 
@@ -248,82 +246,11 @@ QImage Render(int size, qreal devicePixelRatio, qreal designSize, const TDraw &d
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }
-
-// A disabled picture: grey, lighter and half transparent.
-QImage Greyed(QImage image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = QColor::fromRgba(qUnpremultiply(line[x]));
-            const int grey = 128 + qGray(pixel.rgb()) / 2;
-            line[x] = qPremultiply(qRgba(grey, grey, grey, pixel.alpha() / 2));
-        }
-    }
-    return image;
-}
-
-class TVectorIconEngine : public QIconEngine {
-public:
-    TVectorIconEngine(qreal designSize, TDraw draw, QList<QSize> sizes = {})
-        : FDesignSize(designSize)
-        , FDraw(std::move(draw))
-        , FSizes(std::move(sizes))
-    {
-        if (FSizes.isEmpty()) {
-            const int design = qRound(FDesignSize);
-            FSizes.append(QSize(design, design));
-        }
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
-    {
-        if (mode == QIcon::Disabled) {
-            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-            const int side = qRound(qMin(rect.width(), rect.height()) * ratio);
-            QImage image = Greyed(Render(side, ratio, FDesignSize, FDraw));
-            painter->drawImage(QRectF(rect.topLeft(), QSizeF(rect.size())), image);
-            return;
-        }
-        PaintScaled(*painter, QRectF(rect), FDesignSize, FDraw);
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
-    {
-        const int side = qMin(size.width(), size.height());
-        QImage image = Render(side, 1.0, FDesignSize, FDraw);
-        if (mode == QIcon::Disabled)
-            image = Greyed(image);
-        return QPixmap::fromImage(image);
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        const int side = qMin(size.width(), size.height());
-        return QSize(side, side);
-    }
-
-    // The sizes offered to whoever asks (a window manager takes the icon in each of them);
-    // any other size is drawn as well when asked for.
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return FSizes; }
-
-    QIconEngine *clone() const override { return new TVectorIconEngine(FDesignSize, FDraw, FSizes); }
-
-private:
-    qreal FDesignSize;
-    TDraw FDraw;
-    QList<QSize> FSizes;
-};
 } // namespace
 
 void PaintGlyph(QPainter &painter, TGlyph glyph, const QRectF &target)
 {
     PaintScaled(painter, target, GlyphDesignSize, DrawerOf(glyph));
-}
-
-QIcon GlyphIcon(TGlyph glyph)
-{
-    return QIcon(new TVectorIconEngine(GlyphDesignSize, DrawerOf(glyph)));
 }
 
 QImage GlyphImage(TGlyph glyph, int size, qreal devicePixelRatio)
@@ -333,15 +260,10 @@ QImage GlyphImage(TGlyph glyph, int size, qreal devicePixelRatio)
 
 void PaintApplicationIcon(QPainter &painter, const QRectF &target)
 {
-    PaintScaled(painter, target, 32, DrawApplicationIcon);
+    PaintScaled(painter, target, ApplicationIconDesignSize, DrawApplicationIcon);
 }
 
-QIcon ApplicationIcon()
+QImage ApplicationIconImage(int size, qreal devicePixelRatio)
 {
-    return QIcon(new TVectorIconEngine(32, DrawApplicationIcon, { QSize(16, 16), QSize(32, 32) }));
-}
-
-QImage ApplicationIconImage(int size)
-{
-    return Render(size, 1.0, 32, DrawApplicationIcon);
+    return Render(size, devicePixelRatio, ApplicationIconDesignSize, DrawApplicationIcon);
 }

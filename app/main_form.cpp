@@ -7,7 +7,7 @@
 #include "app/about.h"
 #include "app/application.h"
 #include "app/event_gates.h"
-#include "app/glyphs.h"
+#include "app/glyph_icons.h"
 #include "app/messages.h"
 #include "app/text_box.h"
 #include "app/widgets.h"
