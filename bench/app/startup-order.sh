@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Writes app/startup-functions.txt: the program's own functions that run from its start to its
-# first painted frame, in the order callgrind meets them, as the linker's section names know
-# them. Run on a build of the program (its functions are the same with or without the list) on
+# first painted frame, as the linker's section names know them, sorted by name (the order in
+# which callgrind meets them varies from run to run with the threads; together is what counts). Run on a build of the program (its functions are the same with or without the list) on
 # an X server of its own (Xvfb with openbox, through tests/x11/with-x), with empty settings.
 # Run it again when the start-up changes much: a function missing from the list still runs, from
 # wherever the linker put it.
@@ -69,6 +69,6 @@ print("# SPDX-License-Identifier: GPL-3.0-or-later")
 print("#")
 print("# The program's functions that run from its start to its first frame, laid out first by the")
 print("# linker (cmake/LumiweftStartupOrder.cmake). Made by bench/app/startup-order.sh: do not edit.")
-print("\n".join(names))
+print("\n".join(sorted(names)))
 PY
 echo "startup-order: $(grep -vc '^#' "$root/app/startup-functions.txt") functions in app/startup-functions.txt"
