@@ -39,7 +39,6 @@ void TfmMain::PutCodeOnClipboard()
 #else
     constexpr QByteArrayView kCharset = "<meta charset=\"utf-8\">";
     QByteArray html(kCharset.size() + fragment.size(), Qt::Uninitialized);
-    AdviseLargePages(html.data(), html.size());
     std::memcpy(html.data(), kCharset.data(), static_cast<std::size_t>(kCharset.size()));
     std::memcpy(html.data() + kCharset.size(), fragment.data(), static_cast<std::size_t>(fragment.size()));
     mime->setData(QStringLiteral("text/plain"), SharedTail(html, kCharset.size()));

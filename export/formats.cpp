@@ -9,10 +9,6 @@
 #include <array>
 #include <cstdint>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 using namespace OutputWriting;
 
 namespace {
@@ -58,8 +54,6 @@ QByteArray Write(const TOutputDescription &description, TOutputFormat format, co
     const qsizetype whole = WrapperBound(description) + 3 * description.Text.size()
         + row.BytesPerCharacter * description.Entries() + room + suffix.size();
     TWriter writer(sink ? std::min(whole, wrappers + kSinkChunk) : whole, sink);
-    if (!sink)
-        AdviseLargePages(writer.Begin(), writer.Limit() - writer.Begin());
     char *end = row.Encode(description, writer, writer.Begin() + room);
     if (!suffix.isEmpty()) {
         end = writer.Room(end, suffix.size());
@@ -100,25 +94,6 @@ std::string OutputFormatNames()
         names += row.Name;
     }
     return names;
-}
-
-void AdviseLargePages(char *data, qsizetype size)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr qsizetype kLarge = 8 * 1024 * 1024;
-    constexpr auto kPage = std::uintptr_t { 4096 };
-    if (size < kLarge)
-        return;
-    const auto first = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const auto last
-        = (reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(size)) & ~(kPage - 1);
-    if (last > first)
-        madvise(
-            reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE); // advice: failure changes nothing
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 QByteArray BuildOutput(const TOutputDescription &description, TOutputFormat format)

@@ -69,10 +69,6 @@ QByteArray BuildOutput(const TOutputDescription &description, TOutputFormat form
 // caller to fill, and suffix behind. Nothing is copied once written.
 QByteArray BuildOutput(
     const TOutputDescription &description, TOutputFormat format, qsizetype room, QByteArrayView suffix = {});
-// Asks the system to back a large block that is about to be written whole with large pages, which
-// it fills many times faster than small ones; a small block, or a system without them, is left as
-// it is.
-void AdviseLargePages(char *data, qsizetype size);
 // The same output in consecutive pieces of a few hundred kilobytes, never held whole.
 void WriteOutput(const TOutputDescription &description, TOutputFormat format, const OutputSink &sink);
 
