@@ -12,19 +12,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 characters=${2:-1000000}
-if [ "${LUMIWEFT_MEASURE_INSIDE_WAYLAND:-}" != 1 ]; then
-    LUMIWEFT_MEASURE_INSIDE_WAYLAND=1 exec "$root/tests/wayland/with-wayland" "$0" "$build" "$characters"
-fi
+. "$root/bench/app/session.sh"
+in_session wayland "$0" "$build" "$characters"
 
 program=$build/app/lumiweft
-[ -x "$program" ] || { echo "copy-memory-wayland: $program is not built" >&2; exit 1; }
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config # never the user's settings
-mkdir -p "$XDG_CONFIG_HOME/Quillmere"
-{ printf '[SETTINGS]\nTEXT='; head -c "$characters" /dev/zero | tr '\0' 'a'; printf '\n'; } \
-    >"$XDG_CONFIG_HOME/Quillmere/Lumiweft.ini"
+need_built "$0" "$program"
+make_work
+save_text "$characters"
 
 status_kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
 mb() { awk -v kib="$1" 'BEGIN { printf "%.1f", kib * 1024 / 1e6 }'; }

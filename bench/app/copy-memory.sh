@@ -17,23 +17,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 characters=${2:-1000000}
-if [ "${LUMIWEFT_MEASURE_INSIDE_X:-}" != 1 ]; then
-    LUMIWEFT_MEASURE_INSIDE_X=1 exec "$root/tests/x11/with-x" "$0" "$build" "$characters"
-fi
+. "$root/bench/app/session.sh"
+in_session x11 "$0" "$build" "$characters"
 
 program=$build/app/lumiweft
 tool=$build/cli/lumiweft-export
-for binary in "$program" "$tool"; do
-    [ -x "$binary" ] || { echo "copy-memory: $binary is not built" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config # never the user's settings
-mkdir -p "$XDG_CONFIG_HOME/Quillmere"
-
-head -c "$characters" /dev/zero | tr '\0' 'a' >"$work/text"
-{ printf '[SETTINGS]\nTEXT='; cat "$work/text"; printf '\n'; } >"$XDG_CONFIG_HOME/Quillmere/Lumiweft.ini"
+need_built "$0" "$program" "$tool"
+make_work
+save_text "$characters"
+head -c "$characters" /dev/zero | tr '\0' 'a' >"$work/text" # the same text, for the tool
 
 status_kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
 

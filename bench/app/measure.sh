@@ -22,20 +22,15 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 runs=${2:-21}
 rounds=${3:-3}
-if [ "${LUMIWEFT_MEASURE_INSIDE_X:-}" != 1 ]; then
-    LUMIWEFT_MEASURE_INSIDE_X=1 exec "$root/tests/x11/with-x" "$0" "$build" "$runs" "$rounds"
-fi
+. "$root/bench/app/session.sh"
+in_session x11 "$0" "$build" "$runs" "$rounds"
 
 program=$build/app/lumiweft
 minimal=$build/bench/app/bench_minimal_window
-for binary in "$program" "$minimal"; do
-    [ -x "$binary" ] || { echo "measure: $binary is not built" >&2; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config # never the user's settings
+need_built "$0" "$program" "$minimal"
+make_work
 export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -80,12 +75,7 @@ keystrokes() {
 
 # One run of the program for keystrokes: its per-key log in $work/latency.log.
 keystroke_run() {
-    mkdir -p "$XDG_CONFIG_HOME/Quillmere"
-    {
-        printf '[SETTINGS]\nTEXT='
-        head -c "$1" < <(yes 'Welcome to the Lumiweft. ' | tr -d '\n')
-        printf '\n'
-    } >"$XDG_CONFIG_HOME/Quillmere/Lumiweft.ini"
+    save_text "$1" 'Welcome to the Lumiweft. '
     local log=$work/latency.log pid window=""
     : >"$log"
     LUMIWEFT_LATENCY_LOG=$log "$program" >/dev/null 2>&1 &

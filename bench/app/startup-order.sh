@@ -12,16 +12,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
-if [ "${LUMIWEFT_MEASURE_INSIDE_X:-}" != 1 ]; then
-    LUMIWEFT_MEASURE_INSIDE_X=1 exec "$root/tests/x11/with-x" "$0" "$build"
-fi
+. "$root/bench/app/session.sh"
+in_session x11 "$0" "$build"
 program=$build/app/lumiweft
-[ -x "$program" ] || { echo "startup-order: $program is not built" >&2; exit 1; }
+need_built "$0" "$program"
 command -v valgrind >/dev/null || { echo "startup-order: valgrind is not installed" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config # never the user's settings
-mkdir -p "$XDG_CONFIG_HOME"
+make_work
 
 # Once to make the settings file, once measured.
 LUMIWEFT_EXIT_AFTER_FIRST_FRAME=1 "$program" >/dev/null 2>&1

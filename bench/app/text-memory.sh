@@ -11,25 +11,17 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
 characters=${2:-1000000}
-if [ "${LUMIWEFT_MEASURE_INSIDE_X:-}" != 1 ]; then
-    LUMIWEFT_MEASURE_INSIDE_X=1 exec "$root/tests/x11/with-x" "$0" "$build" "$characters"
-fi
+. "$root/bench/app/session.sh"
+in_session x11 "$0" "$build" "$characters"
 program=$build/app/lumiweft
-[ -x "$program" ] || { echo "text-memory: $program is not built" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config # never the user's settings
-mkdir -p "$XDG_CONFIG_HOME/Quillmere"
+need_built "$0" "$program"
+make_work
 
 # The median first-frame resident size, in KiB, with a saved text of $1 characters.
 resident() {
     local _
     for _ in $(seq 7); do
-        {
-            printf '[SETTINGS]\nTEXT='
-            head -c "$1" < <(yes 'Welcome to the Lumiweft. ' | tr -d '\n')
-            printf '\n'
-        } >"$XDG_CONFIG_HOME/Quillmere/Lumiweft.ini"
+        save_text "$1" 'Welcome to the Lumiweft. '
         LUMIWEFT_EXIT_AFTER_FIRST_FRAME=1 "$program" 2>&1 >/dev/null | grep -m1 'first-frame rss_kib=' | sed 's/.*=//'
     done | sort -n | sed -n 4p
 }
