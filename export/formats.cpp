@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 #include <array>
-#include <cstdint>
 
 using namespace OutputWriting;
 

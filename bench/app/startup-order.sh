@@ -4,8 +4,9 @@
 #
 # Writes app/startup-functions.txt: the program's own functions that run from its start to its
 # first painted frame, as the linker's section names know them, sorted by name (the order in
-# which callgrind meets them varies from run to run with the threads; together is what counts). Run on a build of the program (its functions are the same with or without the list) on
-# an X server of its own (Xvfb with openbox, through tests/x11/with-x), with empty settings.
+# which callgrind meets them varies from run to run with the threads; together is what counts).
+# Run on a build of the program (its functions are the same with or without the list) on an X
+# server of its own (Xvfb with openbox, through tests/x11/with-x), with empty settings.
 # Run it again when the start-up changes much: a function missing from the list still runs, from
 # wherever the linker put it.
 #   bench/app/startup-order.sh [build-dir]   (default: build/release)
@@ -34,7 +35,7 @@ import sys
 
 profile, defined_file, program = sys.argv[1:]
 defined = set(open(defined_file).read().split())
-objects, functions, current, seen = {}, {}, None, []
+objects, functions, current, seen = {}, {}, None, set()
 for line in open(profile):
     line = line.rstrip("\n")
     m = re.match(r"^(c?ob)=\((\d+)\)(?: (.*))?$", line)
@@ -49,15 +50,11 @@ for line in open(profile):
         if m.group(3):
             functions[m.group(2)] = m.group(3)
         if m.group(1) == "fn" and current == program:
-            seen.append(functions[m.group(2)].split("'")[0])  # 'N marks a recursion depth
+            seen.add(functions[m.group(2)].split("'")[0])  # 'N marks a recursion depth
 
-names = []
-for name in seen:
-    # A complete-object constructor or destructor is often an alias of the base-object one,
-    # whose section holds the code.
-    for variant in (name, re.sub(r"([CD])1(E|I)", r"\g<1>2\2", name)):
-        if variant in defined and variant not in names:
-            names.append(variant)
+# A complete-object constructor or destructor is often an alias of the base-object one, whose
+# section holds the code: both names are listed.
+names = {variant for name in seen for variant in (name, re.sub(r"([CD])1(E|I)", r"\g<1>2\2", name))}
 # REUSE-IgnoreStart (the list's own header, not this script's)
 print("# SPDX-FileCopyrightText: 2026 Quillmere")
 print("# SPDX-License-Identifier: GPL-3.0-or-later")
@@ -65,6 +62,6 @@ print("# SPDX-License-Identifier: GPL-3.0-or-later")
 print("#")
 print("# The program's functions that run from its start to its first frame, laid out first by the")
 print("# linker (cmake/LumiweftStartupOrder.cmake). Made by bench/app/startup-order.sh: do not edit.")
-print("\n".join(sorted(names)))
+print("\n".join(sorted(names & defined)))
 PY
 echo "startup-order: $(grep -vc '^#' "$root/app/startup-functions.txt") functions in app/startup-functions.txt"
